@@ -1,0 +1,24 @@
+// The two conversion runs. Both catch every error, report it in a message box with the
+// stop icon and the title "Unexpected Import Error!", and return false; they return true
+// when the conversion succeeded.
+#pragma once
+
+#include <string>
+
+#include "xdf/qm_xdf.h"
+
+namespace quillmate {
+
+// Where a run's status lines go (the main window's status log).
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  virtual void gAddStatus(const std::string& Stat2Add) = 0;
+};
+
+// Palm database -> text data file (+ pictures). Fills an empty definition from the database.
+bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr);
+// Text data file (+ pictures) -> Palm database.
+bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr);
+
+}  // namespace quillmate

@@ -1,0 +1,4 @@
+// The executable's entry point.
+int main() {
+  return 0;
+}

@@ -1,0 +1,47 @@
+// One typed value of a record, and the key under which field lists file it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "util/variant.h"
+
+namespace quillmate {
+
+// Field type codes.
+enum FieldCode : std::int32_t {
+  kAlphaNumeric = 0,
+  kBoolean = 1,
+  kDate = 2,
+  kTime = 3,
+  kDIcon = 4,
+  kDINK = 5,
+  kAlarm = 6,
+};
+
+// "ID:" followed by the upper-case hexadecimal ANSI codes of the first four characters of
+// `name`. Error 5 when the name has fewer than four characters.
+std::string FieldKey(std::string_view name);
+
+class qmField {
+ public:
+  std::string Name;
+  std::int32_t Code = kAlphaNumeric;
+  Variant Value;
+  std::int16_t Size = 0;   // data bytes in a database file, padding excluded
+  std::int16_t Depth = 8;  // pixel size a picture is encoded at
+
+  std::string Key() const { return FieldKey(Name); }
+  // The value as text by type code; never fails (empty text when it cannot convert).
+  std::string TextValue() const;
+  // Sets the value from text by type code; never fails.
+  void SetTextValue(const std::string& text);
+  // The value's text followed by one zero character (the writer's AlphaNumeric data).
+  std::string StoredText() const;
+};
+
+using qmFieldPtr = std::shared_ptr<qmField>;
+
+}  // namespace quillmate

@@ -1,0 +1,22 @@
+// The component's front door: opens and creates databases, loads a field into a list.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pdb/list_object.h"
+#include "pdb/qm_database.h"
+
+namespace quillmate {
+
+class QLMT {
+ public:
+  bool BuildStructure = true;
+
+  std::unique_ptr<qmDatabase> OpenDatabase(const std::string& Filename);
+  std::unique_ptr<qmDatabase> NewDatabase();
+  void ListLoad(ListObject& List, const std::string& dbFilename, const std::string& FieldName,
+                const std::string& InitialValue);
+};
+
+}  // namespace quillmate

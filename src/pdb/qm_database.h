@@ -1,0 +1,56 @@
+// A Palm database in memory: header values and the record list, with its reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/qm_records.h"
+#include "pdb/list_object.h"
+#include "util/variant.h"
+
+namespace quillmate {
+
+inline constexpr const char* kReaderErrorSource = "VUVEVEZ40";
+
+class qmDatabase {
+ public:
+  qmDatabase() = default;
+  ~qmDatabase();  // also unloads the shared bitmap worker
+  qmDatabase(const qmDatabase&) = delete;
+  qmDatabase& operator=(const qmDatabase&) = delete;
+
+  std::int32_t Flags = 0;
+  std::int32_t Version = 0;
+  std::int32_t Mods = 0;
+  qmRecords Records;
+  std::string DataType;
+  DateTime SavedDate = 0;
+
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value);  // keeps the first 32 characters
+  const std::string& Creator() const { return creator_; }
+  void SetCreator(const std::string& value);  // keeps the first 4 characters
+  qmFields& Structure() { return Records.Structure; }
+
+  // Drops valueless fields, then writes the file atomically.
+  void SaveDatabase(const std::string& filename);
+  // The whole file image.
+  std::vector<std::uint8_t> SaveDatabaseByteStream();
+
+  void Sort(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2);
+  void ListLoad(ListObject& List, const std::string& FieldName, const std::string& InitialValue);
+
+  // Reader entry points (used by QLMT). `display_name` names the file in error texts.
+  void ReadDatabase(const std::string& path);
+  void ReadDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& display_name);
+
+ private:
+  std::string name_;
+  std::string creator_;
+  std::int32_t creation_date_ = 0;
+  std::int32_t modification_date_ = 0;
+};
+
+}  // namespace quillmate

@@ -1,0 +1,19 @@
+// Conversion between the program's UTF-8 text and the system's ANSI code page
+// (windows-1252 unless DUVODUVO_CODEPAGE names another iconv code page). A character the
+// code page cannot hold becomes '?'. Every byte of windows-1252 maps to a character and
+// back, the five unassigned ones included, so no stored byte is lost.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmate {
+
+std::string ToAnsi(std::string_view utf8);
+std::string FromAnsi(std::string_view ansi_bytes);
+
+// The code page in force and a way for tests to choose another ("" restores the default).
+std::string AnsiCodePageName();
+void SetAnsiCodePage(const std::string& name);
+
+}  // namespace quillmate

@@ -1,0 +1,62 @@
+// Regional settings: how dates, times and numbers read and show, and locale-aware text
+// comparison. Defaults are the US forms; DUVODUVO_SHORT_DATE and DUVODUVO_LONG_TIME choose
+// other patterns (tokens d dd M MM MMM MMMM yy yyyy, h hh H HH m mm s ss t tt).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/variant.h"
+
+namespace quillmate {
+
+struct RegionalSettings {
+  std::string short_date = "M/d/yyyy";
+  std::string long_time = "h:mm:ss tt";
+  std::string am = "AM";
+  std::string pm = "PM";
+  char decimal_separator = '.';
+  char thousands_separator = ',';
+
+  // The defaults, overridden by the environment variables above.
+  static RegionalSettings FromEnvironment();
+};
+
+// The settings in force (from the environment on first use); tests may replace them.
+const RegionalSettings& Regional();
+void SetRegional(const RegionalSettings& settings);
+
+std::string FormatShortDate(DateTime value);
+std::string FormatLongTime(DateTime value);
+// "General Date": the short date when the day part is not 0, the long time when the time
+// of day is not 0, both joined by one blank; 0 gives midnight in the long time form.
+std::string FormatGeneralDate(DateTime value);
+
+// Text that reads as a date, a time, or a date and time: the short-date order, ISO
+// yyyy-mm-dd, month names, 12- and 24-hour times; two-digit years read as 1930-2029.
+std::optional<DateTime> ParseDateTime(std::string_view text);
+// Text that reads as a number in the regional format (blanks around, sign, separators,
+// exponent).
+std::optional<double> ParseNumber(std::string_view text);
+
+std::string UpperCase(std::string_view text);
+// Case-insensitive comparison in the locale's collation order: <0, 0, >0.
+int CompareTextNoCase(std::string_view a, std::string_view b);
+
+// Date arithmetic on the day count.
+DateTime DateAddSeconds(DateTime value, double seconds);
+DateTime DateAddHours(DateTime value, double hours);
+double SecondsBetween(DateTime from, DateTime to);  // whole seconds, to - from
+int HourOf(DateTime value);
+int MinuteOf(DateTime value);
+int SecondOf(DateTime value);
+DateTime TimeSerial(int hours, int minutes, int seconds = 0);
+// The day count of a calendar date; month and day may run over as the classic DateSerial.
+DateTime DateSerial(int year, int month, int day);
+void SplitDate(DateTime value, int& year, int& month, int& day);
+
+// Now, in local time, as a day count.
+DateTime NowLocal();
+
+}  // namespace quillmate

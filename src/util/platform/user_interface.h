@@ -1,0 +1,82 @@
+// The user-interface service: message boxes, a text prompt, the wait cursor and pending
+// events. The command line uses the console version, the window the Qt version, tests the
+// scripted one.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace quillmate {
+
+inline constexpr const char* kAppTitle = "DUVODuvoert";
+
+enum class MsgIcon { kNone, kInformation, kQuestion, kStop };
+enum class MsgButtons { kOk, kYesNo, kYesNoCancel };
+enum class MsgResult { kOk, kYes, kNo, kCancel };
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // A modal message; an empty title shows the application title. A CR (or CR LF) in the
+  // text breaks the line.
+  virtual MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                               const std::string& title) = 0;
+  // A modal prompt with an empty default; empty text on Cancel.
+  virtual std::string Prompt(const std::string& prompt, const std::string& title) = 0;
+  virtual void SetWaitCursor(bool waiting) = 0;
+  virtual void ProcessPendingEvents() = 0;
+};
+
+// Prints "title: text" to standard error and answers at once: OK, No for Yes/No, Cancel
+// where offered; the prompt answers empty text.
+class ConsoleUserInterface : public UserInterface {
+ public:
+  MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                       const std::string& title) override;
+  std::string Prompt(const std::string& prompt, const std::string& title) override;
+  void SetWaitCursor(bool) override {}
+  void ProcessPendingEvents() override {}
+};
+
+// Records every call and answers from queues (OK/No/Cancel as the console when empty).
+class ScriptedUserInterface : public UserInterface {
+ public:
+  struct Message {
+    std::string text;
+    MsgIcon icon;
+    MsgButtons buttons;
+    std::string title;  // as shown: the application title when none was given
+  };
+  MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                       const std::string& title) override;
+  std::string Prompt(const std::string& prompt, const std::string& title) override;
+  void SetWaitCursor(bool waiting) override;
+  void ProcessPendingEvents() override { ++pending_event_calls; }
+
+  std::deque<MsgResult> answers;
+  std::deque<std::string> prompt_answers;
+  std::vector<Message> messages;
+  std::vector<std::string> prompts;
+  std::vector<bool> cursor_changes;
+  int pending_event_calls = 0;
+};
+
+// The service in force (the console version until one is installed).
+UserInterface& Ui();
+// Installs a service (not owned); nullptr restores the console version.
+void SetUi(UserInterface* ui);
+
+// Installs a service for the lifetime of the guard (tests).
+class ScopedUi {
+ public:
+  explicit ScopedUi(UserInterface& ui);
+  ~ScopedUi();
+  ScopedUi(const ScopedUi&) = delete;
+  ScopedUi& operator=(const ScopedUi&) = delete;
+
+ private:
+  UserInterface* previous_;
+};
+
+}  // namespace quillmate

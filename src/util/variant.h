@@ -1,0 +1,73 @@
+// The value type of every field value, sort key and list item: empty, text, truth value,
+// 16- or 32-bit integer, double, date-time, or a picture (possibly "no picture").
+// Conversions follow the classic BASIC rules; a value that cannot be converted raises
+// error 13 (type mismatch), a number out of range error 6 (overflow).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bitmap/picture.h"
+
+namespace quillmate {
+
+// Days since 1899-12-30 00:00; the fraction is the time of day (0.5 is noon).
+using DateTime = double;
+
+enum class VarType { kEmpty, kText, kBool, kInt16, kInt32, kDouble, kDate, kPicture };
+
+class Variant {
+ public:
+  Variant() = default;  // empty
+  Variant(std::string text) : type_(VarType::kText), text_(std::move(text)) {}
+  Variant(const char* text) : Variant(std::string(text)) {}
+  Variant(bool value) : type_(VarType::kBool), number_(value ? -1 : 0) {}
+  Variant(std::int16_t value) : type_(VarType::kInt16), number_(value) {}
+  Variant(int value) : type_(VarType::kInt32), number_(value) {}
+  Variant(double value) : type_(VarType::kDouble), number_(value) {}
+  Variant(PicturePtr picture) : type_(VarType::kPicture), picture_(std::move(picture)) {}
+  static Variant Date(DateTime value);
+  static Variant NoPicture() { return Variant(PicturePtr()); }
+
+  VarType Type() const { return type_; }
+  bool IsEmpty() const { return type_ == VarType::kEmpty; }
+  bool IsText() const { return type_ == VarType::kText; }
+  bool IsDateValue() const { return type_ == VarType::kDate; }
+  bool IsPictureValue() const { return type_ == VarType::kPicture; }
+  // A picture value that holds a picture (not "no picture").
+  bool HoldsPicture() const { return type_ == VarType::kPicture && picture_ != nullptr; }
+  // A number held as such: truth value, integer, double or date-time.
+  bool IsNumberValue() const;
+
+  // "Reads as a number": a number, a truth value, the empty value, or text that reads as a
+  // number in the regional number format. A date-time is not numeric.
+  bool IsNumeric() const;
+  // "Reads as a date": a date-time, or text that reads as a date or time.
+  bool IsDate() const;
+
+  // Text as the value is shown: empty as "", truth values "True"/"False", integers in
+  // decimal, doubles in up to 15 significant digits, date-times in the general date form.
+  std::string ToText() const;
+  double ToDouble() const;       // 13 for text that is no number, for pictures
+  bool ToBool() const;           // numbers: non-zero; text: "True", "False" or a number
+  std::int16_t ToInt16() const;  // rounds half to even; 6 outside -32768..32767
+  std::int32_t ToInt32() const;  // rounds half to even; 6 outside the 32-bit range
+  DateTime ToDate() const;       // numbers as day counts; text parsed as a date or time
+  PicturePtr ToPicture() const;  // 13 unless the value is a picture (possibly null)
+
+  // Exact identity of type and content (pictures by pointer); for tests and caches.
+  friend bool operator==(const Variant& a, const Variant& b);
+
+ private:
+  VarType type_ = VarType::kEmpty;
+  double number_ = 0;
+  std::string text_;
+  PicturePtr picture_;
+};
+
+// Rounds half to even, as the classic integer conversions do.
+double RoundHalfEven(double value);
+// Text of a double in up to 15 significant digits ("0.5", "1E+20", "-3").
+std::string FormatDouble(double value);
+
+}  // namespace quillmate
