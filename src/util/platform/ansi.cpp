@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "util/error.h"
+#include "util/platform/utf8.h"
 
 namespace quillmate {
 namespace {
@@ -45,27 +46,9 @@ std::optional<unsigned char> CodePointToCp1252(char32_t code_point) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // Decodes one UTF-8 character at `pos`. Returns its length, or 0 for a malformed sequence
 // (overlong forms, surrogates, values past U+10FFFF and cut-off sequences included).
-std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
+std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
   const unsigned char lead = byte(0);
   std::size_t length;
@@ -135,7 +118,7 @@ class IconvCodePage {
       std::size_t skip = 1;
       if (to_ansi) {
         char32_t cp;
-        skip = std::max<std::size_t>(1, DecodeUtf8(input, pos, cp));
+        skip = std::max<std::size_t>(1, DecodeOneUtf8(input, pos, cp));
       }
       out.push_back('?');
       pos += skip;
@@ -206,7 +189,7 @@ std::string ToAnsi(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t cp = 0;
-    const std::size_t length = DecodeUtf8(utf8, pos, cp);
+    const std::size_t length = DecodeOneUtf8(utf8, pos, cp);
     if (length == 0) {
       out.push_back('?');
       ++pos;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "util/error.h"
+#include "util/platform/calendar.h"
 
 namespace quillmate {
 namespace {
@@ -34,16 +35,6 @@ std::atomic<std::int64_t> g_write_fault_after{-1};
 
 bool IsMissing(int error_number) {
   return error_number == ENOENT || error_number == ENOTDIR;
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date (month 1..12).
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const unsigned year_of_era = static_cast<unsigned>(year - era * 400);
-  const unsigned day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
 }
 
 // The folder part of a POSIX path, for the temporary file ("." when there is none).
@@ -200,8 +191,8 @@ DateTime LastChangeTime(const std::string& path) {
   std::tm local{};
   const std::time_t seconds = info.st_mtim.tv_sec;
   if (::localtime_r(&seconds, &local) == nullptr) RaiseAccess(path, "invalid change time");
-  const std::int64_t days = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) -
-                            DaysFromCivil(1899, 12, 30);
+  const std::int64_t days =
+      DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) - kDay18991230FromEpoch;
   const double seconds_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   // Before 1899-12-30 the day count is negative while the time of day still counts forward.
   const double fraction = seconds_of_day / 86400.0;
