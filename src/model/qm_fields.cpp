@@ -142,6 +142,25 @@ void qmFields::EraseAt(std::size_t index) {
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+std::int32_t qmFields::RemoveWhere(const std::function<bool(const qmField&)>& doomed) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (doomed(*fields_[i])) {
+      if (!index_.empty()) index_.erase(keys_[i]);
+      continue;
+    }
+    if (kept != i) {
+      fields_[kept] = std::move(fields_[i]);
+      keys_[kept] = std::move(keys_[i]);
+    }
+    ++kept;
+  }
+  const auto removed = static_cast<std::int32_t>(fields_.size() - kept);
+  fields_.resize(kept);
+  keys_.resize(kept);
+  return removed;
+}
+
 void qmFields::RemoveAll() {
   fields_.clear();
   keys_.clear();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,10 @@ class qmFields {
   // AddField, but null instead of error 457 when the name's key is already in the list.
   // Error 5 for a name of fewer than four characters.
   qmFieldPtr AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size);
+  // Removes in one pass every field for which `doomed` holds and returns how many went;
+  // the others keep their order. Removing many fields one by one would move the rest of
+  // the list each time.
+  std::int32_t RemoveWhere(const std::function<bool(const qmField&)>& doomed);
   // Reserves room for `count` fields (the reader knows the count up front).
   void Reserve(std::size_t count);
 

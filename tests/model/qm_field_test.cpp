@@ -77,7 +77,7 @@ TEST_F(FieldTextTest, ReadGivesTheValueAsTextByTypeCode) {
       {"alarm date only", kAlarm, Variant::Date(36892), "1/1/2001"},
       {"alarm date and time", kAlarm, Variant::Date(36892 + 1.0 / 1440), "1/1/2001 12:01:00 AM"},
       {"alarm time only", kAlarm, Variant::Date(0.25), "6:00:00 AM"},
-      {"alarm date text", kAlarm, Variant("1/1/2001 12:01"), "1/1/2001 12:01:00 AM"},
+      {"alarm date text", kAlarm, Variant("1/1/2001 18:30"), "1/1/2001 6:30:00 PM"},
       {"alarm other text", kAlarm, Variant("soon"), "soon"},
       {"alarm without a value", kAlarm, Variant(), ""},
       {"alarm beyond the calendar", kAlarm, Variant::Date(-1e9), ""},

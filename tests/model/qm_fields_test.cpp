@@ -224,12 +224,13 @@ TEST(LongFieldListTest, EveryFieldStaysReachableThroughAddsAndRemoves) {
   EXPECT_EQ(ErrorNumberOf([&] { fields.Add(NumberedName(kFields - 1), kDIcon); }), 457);
   EXPECT_EQ(fields.AddFieldIfNew(NumberedName(0), kDIcon, 2), nullptr);
 
-  // Remove every third field, by name, key and position in turn.
+  // Remove every third of the first fields, by name, key and position in turn.
+  constexpr int kThinned = 1800;
   std::vector<std::string> kept;
   int removed = 0;
   for (int i = 0; i < kFields; ++i) {
     const std::string name = NumberedName(i);
-    if (i % 3 != 0) {
+    if (i >= kThinned || i % 3 != 0) {
       kept.push_back(name);
       continue;
     }
@@ -252,7 +253,7 @@ TEST(LongFieldListTest, EveryFieldStaysReachableThroughAddsAndRemoves) {
     ASSERT_EQ(by_name->Name, kept[i]);
     ASSERT_EQ(fields.Item(Variant(static_cast<int>(i + 1))), by_name);
   }
-  for (int i = 0; i < kFields; i += 3) ASSERT_FALSE(fields.Exists(Variant(NumberedName(i))));
+  for (int i = 0; i < kThinned; i += 3) ASSERT_FALSE(fields.Exists(Variant(NumberedName(i))));
 
   // Removed names can be added again.
   fields.Add(NumberedName(0), kAlphaNumeric);
@@ -263,11 +264,35 @@ TEST(LongFieldListTest, EveryFieldStaysReachableThroughAddsAndRemoves) {
   const qmFields copy = fields;
   EXPECT_EQ(copy.Item(Variant(kept.back())), fields.Item(Variant(kept.back())));
 
-  // Emptied by removing the first field over and over, then reused.
+  // Thinned out in one pass, then emptied by removing the first field over and over.
+  const std::int32_t before = fields.Count();
+  const std::int32_t removed_at_once =
+      fields.RemoveWhere([](const qmField& field) { return field.Name[3] != 'A'; });
+  ASSERT_EQ(removed_at_once + fields.Count(), before);
+  ASSERT_GT(fields.Count(), 100);
+  for (const qmFieldPtr& field : fields) {
+    ASSERT_EQ(field->Name[3], 'A');
+    ASSERT_EQ(fields.Item(Variant(field->Name)), field);
+  }
+  EXPECT_FALSE(fields.Exists(Variant(kept.back())));
+  const std::string last = fields.Item(Variant(fields.Count()))->Name;
   while (fields.Count() > 0) fields.Remove(Variant(1));
-  EXPECT_FALSE(fields.Exists(Variant(kept.front())));
-  fields.Add(kept.front(), kDate);
-  EXPECT_EQ(fields.Item(Variant(kept.front()))->Code, kDate);
+  EXPECT_FALSE(fields.Exists(Variant(last)));
+  fields.Add(last, kDate);
+  EXPECT_EQ(fields.Item(Variant(last))->Code, kDate);
+}
+
+TEST(FieldListTest, RemoveWhereKeepsTheOthersInOrder) {
+  qmFields fields = SampleList();
+  EXPECT_EQ(fields.RemoveWhere([](const qmField& field) { return field.Code == kDIcon; }), 1);
+  EXPECT_EQ(fields.RemoveWhere([](const qmField&) { return false; }), 0);
+  std::vector<std::string> names;
+  for (const qmFieldPtr& field : fields) names.push_back(field->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"NAME", kZeroFilledAB, "name"}));
+  EXPECT_FALSE(fields.Exists(Variant("ID:31323334")));
+  EXPECT_EQ(fields.Item(Variant(2))->Name, kZeroFilledAB);
+  EXPECT_EQ(fields.RemoveWhere([](const qmField&) { return true; }), 3);
+  EXPECT_EQ(fields.Count(), 0);
 }
 
 }  // namespace

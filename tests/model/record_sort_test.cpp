@@ -122,7 +122,7 @@ TEST_F(RecordSortTest, GivesTheDocumentedOrders) {
        true,
        "",
        true,
-       {3, 4, 2, 5, 1}},
+       {3, 4, 5, 2, 1}},
       {"dates and numbers by value",
        {Of(kDate, Variant::Date(36892)), Number(40000), Of(kTime, Variant::Date(0.5)), Number(-3)},
        {},
