@@ -112,16 +112,32 @@ class RecordReader {
 
     std::vector<Descriptor> descriptors;
     descriptors.reserve(static_cast<std::size_t>(k));
-    std::size_t data_bytes = 0;
     for (std::int16_t j = 1; j <= k; ++j) {
       const auto d = bytes_.subspan(p, kFieldDescriptorSize);
       Descriptor descriptor{FieldNameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
                             BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
                             BytesToInt16(d.subspan(kDescriptorSizeOffset, 2))};
       if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
-      data_bytes += static_cast<std::size_t>(descriptor.size);
       descriptors.push_back(std::move(descriptor));
       p += kFieldDescriptorSize;
+    }
+
+    // Every field's data must lie inside the file and suit its type before anything is
+    // decoded. A missing padding byte after the last field does no harm.
+    std::size_t data_position = p;
+    std::size_t data_bytes = 0;
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const auto size = static_cast<std::size_t>(descriptors[j].size);
+      if (size == 0) continue;
+      const std::string place = FieldPlace(where, static_cast<std::int32_t>(j + 1));
+      if (Remaining(data_position) < size) {
+        Damaged(place + ": its data runs past the end of the file");
+      }
+      if (size < MinimumDataSize(descriptors[j].code)) {
+        Damaged(place + ": its data is too short for its type");
+      }
+      data_bytes += size;
+      data_position += size + size % 2;
     }
     Claim(data_bytes, where);
 
@@ -131,18 +147,12 @@ class RecordReader {
     for (const Descriptor& d : descriptors) {
       fields.push_back(record->Fields.AddField(d.name, d.code, d.size));
     }
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      qmField& field = *fields[j];
-      const auto size = static_cast<std::size_t>(field.Size);
+    for (const qmFieldPtr& field : fields) {
+      const auto size = static_cast<std::size_t>(field->Size);
       if (size > 0) {
-        const std::string place = FieldPlace(where, static_cast<std::int32_t>(j + 1));
-        if (Remaining(p) < size) Damaged(place + ": its data runs past the end of the file");
-        if (size < MinimumDataSize(field.Code)) {
-          Damaged(place + ": its data is too short for its type");
-        }
         const std::vector<std::uint8_t> data = CopyBytes(bytes_, p, size);
-        field.Value = qmDatabase::DecodeFieldValue(field.Code, data);
-        if (field.Code == kDINK) field.Depth = BitmapWorker().Depth;
+        field->Value = qmDatabase::DecodeFieldValue(field->Code, data);
+        if (field->Code == kDINK) field->Depth = BitmapWorker().Depth;
       }
       p += size + size % 2;
     }
