@@ -30,6 +30,21 @@ std::vector<std::uint8_t> BigEndian(std::uint32_t value, std::size_t width) {
   return bytes;
 }
 
+// The 16-bit number of a Boolean or DIcon value. Text "True" or "False" (the only text
+// besides numbers that the keep rule accepts) gives -1 or 0, as the truth value would.
+std::int16_t Int16Of(const Variant& value) {
+  if (value.IsText()) {
+    const std::string upper = UpperCase(value.ToText());
+    const auto first = upper.find_first_not_of(' ');
+    const auto last = upper.find_last_not_of(' ');
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : upper.substr(first, last - first + 1);
+    if (trimmed == "TRUE") return -1;
+    if (trimmed == "FALSE") return 0;
+  }
+  return value.ToInt16();
+}
+
 std::vector<std::uint8_t> Int32Data(double value) {
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max()) {
@@ -82,7 +97,7 @@ std::vector<std::uint8_t> EncodeFieldData(qmField& field) {
     }
     case kBoolean:
     case kDIcon:
-      return BigEndian(static_cast<std::uint16_t>(field.Value.ToInt16()), kInt16DataSize);
+      return BigEndian(static_cast<std::uint16_t>(Int16Of(field.Value)), kInt16DataSize);
     case kDate:
       return Int32Data(std::trunc(DateOf(field)) - kDay1904);
     case kTime: {

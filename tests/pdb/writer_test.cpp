@@ -145,6 +145,8 @@ TEST_F(WriterTest, FieldDataByTypeCode) {
       {"Boolean true", kBoolean, Variant(true), "FF FF"},
       {"DIcon -2", kDIcon, Variant(std::int16_t{-2}), "FF FE"},
       {"DIcon as text", kDIcon, Variant("300"), "01 2C"},
+      {"Boolean as text True", kBoolean, Variant(" true "), "FF FF"},
+      {"Boolean as a number", kBoolean, Variant(5), "00 05"},
       {"Date 1904-01-02", kDate, Variant::Date(1463), "00 00 00 01"},
       {"Date 1903-12-31", kDate, Variant::Date(1461), "FF FF FF FF"},
       {"Date with a time of day", kDate, Variant::Date(1463.75), "00 00 00 01"},
