@@ -1,0 +1,118 @@
+// Writes the inputs of the end-to-end benchmark, so that the program itself makes the
+// databases from them (duvoduvo -e):
+//   make_bench_inputs large    DIR PDB [RECORDS]  DIR/large.txt and DIR/large.xdf
+//   make_bench_inputs pictures DIR PDB [RECORDS]  DIR/pictures.txt, .xdf, one .bmp per record,
+//                                                 and DIR/pictures.ppm: all pictures in one
+//                                                 image, for netpbm's codec
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "bitmap/picture_file.h"
+#include "model/qm_field.h"
+#include "util/error.h"
+#include "util/platform/ansi.h"
+#include "util/platform/files.h"
+
+namespace quillmate {
+namespace {
+
+constexpr int kPictureSide = 180;
+// Pictures per row of the combined image.
+constexpr int kPicturesAcross = 10;
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+void WriteDefinition(const std::string& path, const std::string& data, const std::string& pdb,
+                     const std::string& name, const std::vector<std::string>& names,
+                     const std::vector<int>& codes) {
+  std::string out = Quoted(data) + "\r\n" + Quoted(pdb) + "\r\n" + Quoted(name) + "," +
+                    Quoted("DATA") + "," + Quoted("QLMT") + "," + std::to_string(names.size()) +
+                    "\r\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    out += Quoted(names[i]) + "," + std::to_string(codes[i]);
+    out += i + 1 < names.size() ? "," : "\r\n";
+  }
+  WriteFileAtomic(path, ToAnsi(out));
+}
+
+void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
+  std::vector<std::string> names;
+  std::vector<int> codes;
+  for (int j = 1; j <= bench::kLargeFieldCount; ++j) {
+    names.push_back(bench::LargeFieldName(j));
+    codes.push_back(bench::kLargeFieldCodes[j - 1]);
+  }
+  std::string text;
+  for (int i = 1; i <= records; ++i) {
+    for (int j = 1; j <= bench::kLargeFieldCount; ++j) {
+      text += Quoted(bench::LargeFieldText(i, j));
+      text += j < bench::kLargeFieldCount ? "," : "\r\n";
+    }
+  }
+  WriteFileAtomic(dir + "/large.txt", ToAnsi(text));
+  WriteDefinition(dir + "/large.xdf", dir + "/large.txt", pdb, "Bench Large", names, codes);
+}
+
+void MakePictures(const std::string& dir, const std::string& pdb, int records) {
+  const int rows = (records + kPicturesAcross - 1) / kPicturesAcross;
+  const int width = kPictureSide * kPicturesAcross;
+  const int height = kPictureSide * rows;
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  const std::size_t pixels_at = ppm.size();
+  ppm.resize(pixels_at + static_cast<std::size_t>(width) * height * 3, '\xff');
+
+  std::string text;
+  for (int i = 1; i <= records; ++i) {
+    const PicturePtr pic =
+        bench::MakePhotoPicture(kPictureSide, kPictureSide, static_cast<std::uint32_t>(i));
+    char name[32];
+    std::snprintf(name, sizeof name, "/pic-%05d.bmp", i);
+    SavePictureFile(dir + name, *pic);
+    text += Quoted("picture " + std::to_string(i)) + "," + Quoted(dir + name) + "\r\n";
+
+    const int left = ((i - 1) % kPicturesAcross) * kPictureSide;
+    const int top = ((i - 1) / kPicturesAcross) * kPictureSide;
+    for (int y = 0; y < kPictureSide; ++y) {
+      const std::size_t row_bytes = kPictureSide * 3;
+      const std::size_t to = pixels_at + (static_cast<std::size_t>(top + y) * width + left) * 3;
+      std::copy_n(pic->Pixels().begin() + static_cast<std::ptrdiff_t>(y * row_bytes), row_bytes,
+                  ppm.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  WriteFileAtomic(dir + "/pictures.txt", ToAnsi(text));
+  WriteFileAtomic(dir + "/pictures.ppm", ppm);
+  WriteDefinition(dir + "/pictures.xdf", dir + "/pictures.txt", pdb, "Bench Pictures",
+                  {"NAME", "PICT"}, {kAlphaNumeric, kDINK});
+}
+
+}  // namespace
+}  // namespace quillmate
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) {
+    std::cerr << "usage: make_bench_inputs large|pictures DIR PDB [RECORDS]\n";
+    return 2;
+  }
+  const std::string kind = argv[1];
+  const int records = argc == 5 ? std::atoi(argv[4]) : (kind == "large" ? 32767 : 2000);
+  try {
+    if (kind == "large") {
+      quillmate::MakeLarge(argv[2], argv[3], records);
+    } else if (kind == "pictures") {
+      quillmate::MakePictures(argv[2], argv[3], records);
+    } else {
+      std::cerr << "make_bench_inputs: unknown kind '" << kind << "'\n";
+      return 2;
+    }
+  } catch (const quillmate::QmError& e) {
+    std::cerr << "make_bench_inputs: " << e.Description() << " (" << e.Number() << ")\n";
+    return 1;
+  }
+  return 0;
+}

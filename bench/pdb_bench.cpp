@@ -1,0 +1,89 @@
+// The database reader and writer on the largest legal database (32767 records of 12 fields
+// of every non-picture type) and on a database of 8-bit pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "bitmap/palm_palette.h"
+#include "pdb/qm_database.h"
+
+namespace quillmate {
+namespace {
+
+const std::vector<std::uint8_t>& LargeImage() {
+  static const std::vector<std::uint8_t> image = [] {
+    return bench::MakeLargeDatabase(32767)->SaveDatabaseByteStream();
+  }();
+  return image;
+}
+
+const std::vector<std::uint8_t>& PictureImage() {
+  static const std::vector<std::uint8_t> image = [] {
+    LoadPalmPalette();
+    return bench::MakePictureDatabase(100, 180)->SaveDatabaseByteStream();
+  }();
+  return image;
+}
+
+void BM_ReadLargeDatabase(benchmark::State& state) {
+  const auto& image = LargeImage();
+  for (auto _ : state) {
+    qmDatabase db;
+    db.ReadDatabaseBytes(image, "large.pdb");
+    benchmark::DoNotOptimize(db.Records.Count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+  state.counters["records"] = 32767;
+}
+BENCHMARK(BM_ReadLargeDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLargeDatabase(benchmark::State& state) {
+  auto db = bench::MakeLargeDatabase(32767);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> image = db->SaveDatabaseByteStream();
+    bytes = image.size();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteLargeDatabase)->Unit(benchmark::kMillisecond);
+
+// Reading back what the export wrote: text fields decoded, dates as dates.
+void BM_WriteLargeDatabaseFromRead(benchmark::State& state) {
+  qmDatabase db;
+  db.ReadDatabaseBytes(LargeImage(), "large.pdb");
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> image = db.SaveDatabaseByteStream();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargeImage().size()));
+}
+BENCHMARK(BM_WriteLargeDatabaseFromRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPictureDatabase(benchmark::State& state) {
+  const auto& image = PictureImage();
+  for (auto _ : state) {
+    qmDatabase db;
+    db.ReadDatabaseBytes(image, "pictures.pdb");
+    benchmark::DoNotOptimize(db.Records.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_ReadPictureDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_WritePictureDatabase(benchmark::State& state) {
+  LoadPalmPalette();
+  auto db = bench::MakePictureDatabase(100, 180);
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> image = db->SaveDatabaseByteStream();
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_WritePictureDatabase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillmate
