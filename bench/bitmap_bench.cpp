@@ -121,3 +121,24 @@ BENCHMARK(BM_LoadBmp);
 
 }  // namespace
 }  // namespace quillmate
+
+namespace quillmate {
+namespace {
+
+// One picture with the colour matching starting cold, as in an export of a single picture.
+void BM_EncodePalm8Cold(benchmark::State& state) {
+  const Variant pic(Photo());
+  std::vector<std::uint8_t> bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetPalmPaletteForTesting();
+    LoadPalmPalette();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(BitmapWorker().gpGetBytes(bytes, pic, 8));
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_EncodePalm8Cold);
+
+}  // namespace
+}  // namespace quillmate

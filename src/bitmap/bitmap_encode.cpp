@@ -53,12 +53,13 @@ std::int32_t CeilDiv(std::int32_t a, std::int32_t b) {
 
 void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic) {
   LoadPalmPalette();
-  for (int y = 0; y < pic.Height(); ++y) {
-    for (int x = 0; x < pic.Width(); ++x) {
-      const Rgb c = pic.At(x, y);
-      bytes[index++] = NearestPaletteIndex(c.red, c.green, c.blue);
-    }
+  // The pixels lie row by row, left to right: the order the rows are written in.
+  const std::vector<std::uint8_t>& rgb = pic.Pixels();
+  std::uint8_t* out = bytes.data() + index;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    *out++ = NearestPaletteIndex(rgb[i], rgb[i + 1], rgb[i + 2]);
   }
+  index += rgb.size() / 3;
 }
 
 void EncodeRows1(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,

@@ -40,7 +40,8 @@ Rgb PaletteRGB(std::uint8_t index);
 std::uint32_t PaletteColor(std::uint8_t index);
 
 // The index of the palette colour nearest to (red, green, blue): the smallest sum of the
-// absolute component differences, the lowest index among equals.
+// absolute component differences, the lowest index among equals. Always the same answer as
+// ScanNearestPaletteIndex, found among a few candidates listed per cell of the colour cube.
 std::uint8_t NearestPaletteIndex(int red, int green, int blue);
 // The straight scan over all 256 entries behind NearestPaletteIndex, with an early return on
 // an exact match.
