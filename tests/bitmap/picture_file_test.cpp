@@ -41,7 +41,7 @@ std::string Bmp32(const Picture& pic, std::uint8_t alpha) {
   PutLE(out, 32, 2);
   PutLE(out, 0, 4);
   PutLE(out, image, 4);
-  PutLE(out, 0, 16);
+  out.append(16, '\0');  // resolution and colour counts
   for (int y = pic.Height() - 1; y >= 0; --y) {
     for (int x = 0; x < pic.Width(); ++x) {
       const Rgb c = pic.At(x, y);
