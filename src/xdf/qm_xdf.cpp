@@ -60,8 +60,10 @@ std::int16_t WholeNumber16(double value) {
   return static_cast<std::int16_t>(rounded);
 }
 
+// The error again, its description naming the file unless it already does.
 [[noreturn]] void RaiseNamingFile(const QmError& error, const std::string& what,
                                   const std::string& path) {
+  if (error.Description().find(path) != std::string::npos) throw error;
   Raise(error.Number(), error.Description() + " (" + what + " '" + path + "')", error.Source());
 }
 
