@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,35 @@ TEST(CommandLine, EveryFailureIsReportedExitsOneAndKeepsExistingFiles) {
     }
   }
   EXPECT_FALSE(OrdinaryFileExists(folder.File("nowhere")));
+}
+
+// The bundled example: its database imports to the text the README shows, and its
+// definition, text and pictures export to a database with the same contents.
+TEST(CommandLine, TheBundledExampleConvertsBothWays) {
+  const std::filesystem::path examples =
+      std::filesystem::path(QM_FIXTURES_DIR).parent_path().parent_path() / "examples";
+  ScratchFolder folder;
+  std::filesystem::copy(examples, folder.Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::rename(folder.File("notes.pdb"), folder.File("bundled.pdb"));
+
+  const RunResult exported = RunProgram(folder, {"-e", "notes.xdf"});
+  EXPECT_EQ(exported.exit_code, 0) << exported.err;
+  EXPECT_EQ(ContentsOf(folder.File("notes.pdb")), ContentsOf(folder.File("bundled.pdb")));
+
+  const RunResult imported = RunProgram(folder, {"-i", "bundled.pdb"});
+  EXPECT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_EQ(ReadBytes(folder.File("bundled.txt")),
+            "\"Buy paper, pens \\qand\\q ink\",\"TRUE\",\"3/14/2024\",\"9:30:00 AM\",\"3\","
+            "\"bundled-Pict-00001.bmp\",\"3/13/2024 6:00:00 PM\"\r\n"
+            "\"Call Sam\\r\\nabout the trip\",\"\",\"4/1/2024\",\"2:15:00 PM\",\"\","
+            "\"bundled-Pict-00002.bmp\",\"\"\r\n"
+            "\"Pack\",\"TRUE\",\"\",\"\",\"12\",\"bundled-Pict-00003.bmp\","
+            "\"5/20/2024 7:45:00 AM\"\r\n"
+            "\"No picture here\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+  EXPECT_EQ(LoadPictureFile(folder.File("bundled-Pict-00001.bmp"))->Pixels(),
+            LoadPictureFile(folder.File("pictures/smiley.bmp"))->Pixels());
+  EXPECT_EQ(LoadPictureFile(folder.File("bundled-Pict-00003.bmp"))->Pixels(),
+            LoadPictureFile(folder.File("pictures/flag.bmp"))->Pixels());
 }
 
 }  // namespace
