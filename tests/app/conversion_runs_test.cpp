@@ -424,5 +424,31 @@ TEST_F(ConversionRunTest, ExportStopsWhenTheRecordCounterWouldOverflow) {
   EXPECT_FALSE(OrdinaryFileExists(pdb));
 }
 
+TEST_F(ConversionRunTest, ImportOfAnEmptyPictureFieldWritesAnEmptyValue) {
+  // A record whose last field is a picture field of size 0: made by writing a text field
+  // and turning its descriptor into an empty picture field.
+  auto db = QLMT().NewDatabase();
+  auto record = std::make_shared<qmRecord>();
+  testing::AddValue(*record, "Name", kAlphaNumeric, Variant("a"));
+  testing::AddValue(*record, "Pict", kAlphaNumeric, Variant("x"));
+  db->Records.AddRecord(record);
+  std::vector<std::uint8_t> bytes = db->SaveDatabaseByteStream();
+  const std::string image(bytes.begin(), bytes.end());
+  const std::size_t descriptor = image.find("Pict");
+  ASSERT_NE(descriptor, std::string::npos);
+  ASSERT_EQ(image.substr(descriptor + 4, 4), "\0\0\0\x02"s);  // text, 2 bytes: "x" and NUL
+  bytes[descriptor + 5] = kDINK;
+  bytes[descriptor + 7] = 0;
+  bytes.resize(bytes.size() - 2);
+  const std::string pdb = folder_.File("empty-picture.pdb");
+  WriteBytes(pdb, std::string(bytes.begin(), bytes.end()));
+
+  const std::string data = folder_.File("data.txt");
+  qmXDF xdf = ImportDefinition(pdb, data);
+  ASSERT_TRUE(ConvertPdbToText(xdf, false)) << (ui_.messages.empty() ? "" : ui_.messages[0].text);
+  EXPECT_EQ(ReadBytes(data), "\"a\",\"\"\r\n");
+  EXPECT_FALSE(OrdinaryFileExists(folder_.File("data-Pict-00001.bmp")));
+}
+
 }  // namespace
 }  // namespace quillmate
