@@ -1,6 +1,7 @@
 // Palm database -> text data file, one bitmap file per picture.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/conversion_runs.h"
 #include "app/picture_file_names.h"
@@ -36,16 +37,34 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
   xdf.IsChanged = true;
 }
 
+// One column of the data file: its name as the lookup value, and the structure's field of
+// that name (null when the database lacks it), found once for all records.
+struct Column {
+  std::string name;
+  Variant lookup;
+  qmFieldPtr in_structure;
+};
+
+std::vector<Column> ColumnsOf(const qmXDF& xdf, const qmDatabase& db) {
+  std::vector<Column> columns;
+  for (int j = 1; j <= xdf.NumFields(); ++j) {
+    Column column{xdf.FieldNames(j), Variant(xdf.FieldNames(j)), nullptr};
+    column.in_structure = db.Structure().TryItem(column.lookup);
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
 // The text of one field of one record: empty when the database or the record lacks the
 // field; the picture file's path for a picture (empty when the field holds none).
-std::string ValueOf(qmDatabase& db, const qmRecord& record, const std::string& name,
-                    const std::string& data_filename, int record_number) {
-  qmFields& structure = db.Structure();
-  if (!structure.Exists(name) || !record.Fields.Exists(name)) return "";
-  const qmFieldPtr field = record.Fields.Item(name);
-  if (structure.Item(name)->Code == kDINK) {
+std::string ValueOf(const Column& column, const qmRecord& record, const std::string& data_filename,
+                    int record_number) {
+  if (!column.in_structure) return "";
+  const qmFieldPtr field = record.Fields.TryItem(column.lookup);
+  if (!field) return "";
+  if (column.in_structure->Code == kDINK) {
     if (!field->Value.HoldsPicture()) return "";
-    const std::string path = PictureFilePath(data_filename, name, record_number);
+    const std::string path = PictureFilePath(data_filename, column.name, record_number);
     SavePictureFile(path, *field->Value.ToPicture());
     return path;
   }
@@ -69,13 +88,14 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
 
     if (record_count > kMaxCount16) Raise(err::kOverflow);
+    const std::vector<Column> columns = ColumnsOf(xdf, *db);
     int i = 0;
     for (const qmRecordPtr& record : db->Records) {
       ++i;
-      for (int j = 1; j <= xdf.NumFields(); ++j) {
-        writer.WriteText(ValueOf(*db, *record, xdf.FieldNames(j), xdf.DataFilename(), i));
-        if (j == xdf.NumFields()) writer.EndLine();
+      for (const Column& column : columns) {
+        writer.WriteText(ValueOf(column, *record, xdf.DataFilename(), i));
       }
+      if (!columns.empty()) writer.EndLine();
     }
     writer.Save(xdf.DataFilename());
 

@@ -110,8 +110,9 @@ class RecordReader {
     }
     Claim(kFieldCountSize + descriptor_bytes, where);
 
-    std::vector<Descriptor> descriptors;
-    descriptors.reserve(static_cast<std::size_t>(k));
+    // One list of descriptors and fields serves every record: no allocation per record.
+    std::vector<Descriptor>& descriptors = descriptors_;
+    descriptors.clear();
     for (std::int16_t j = 1; j <= k; ++j) {
       const auto d = bytes_.subspan(p, kFieldDescriptorSize);
       Descriptor descriptor{FieldNameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
@@ -142,20 +143,22 @@ class RecordReader {
     Claim(data_bytes, where);
 
     auto record = std::make_shared<qmRecord>();
-    std::vector<qmFieldPtr> fields;
-    fields.reserve(descriptors.size());
+    record->Fields.Reserve(descriptors.size());
+    std::vector<qmFieldPtr>& fields = fields_;
+    fields.clear();
     for (const Descriptor& d : descriptors) {
       fields.push_back(record->Fields.AddField(d.name, d.code, d.size));
     }
     for (const qmFieldPtr& field : fields) {
       const auto size = static_cast<std::size_t>(field->Size);
       if (size > 0) {
-        const std::vector<std::uint8_t> data = CopyBytes(bytes_, p, size);
-        field->Value = qmDatabase::DecodeFieldValue(field->Code, data);
+        // Decoded straight from the file's bytes, which were checked above.
+        field->Value = qmDatabase::DecodeFieldValue(field->Code, bytes_.subspan(p, size));
         if (field->Code == kDINK) field->Depth = BitmapWorker().Depth;
       }
       p += size + size % 2;
     }
+    fields.clear();  // the record holds its fields; keep no second reference
     return record;
   }
 
@@ -173,6 +176,8 @@ class RecordReader {
   std::span<const std::uint8_t> bytes_;
   const std::string& display_name_;
   std::size_t budget_ = 0;
+  std::vector<Descriptor> descriptors_;
+  std::vector<qmFieldPtr> fields_;
 };
 
 }  // namespace
