@@ -4,6 +4,9 @@
 //   make_bench_inputs pictures DIR PDB [RECORDS]  DIR/pictures.txt, .xdf, one .bmp per record,
 //                                                 and DIR/pictures.ppm: all pictures in one
 //                                                 image, for netpbm's codec
+// The pictures are photographs already reduced to the Palm palette, as pictures of an
+// earlier import are: netpbm's pnmtopalm takes only palette colours, so both encoders get
+// the very same pixels. Matching colours outside the palette is timed in bitmap_bench.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
 #include "util/error.h"
@@ -59,6 +63,17 @@ void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
   WriteDefinition(dir + "/large.xdf", dir + "/large.txt", pdb, "Bench Large", names, codes);
 }
 
+PicturePtr InPalette(const Picture& photo) {
+  std::vector<std::uint8_t> rgb = photo.Pixels();
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const Rgb c = PaletteRGB(NearestPaletteIndex(rgb[i], rgb[i + 1], rgb[i + 2]));
+    rgb[i] = c.red;
+    rgb[i + 1] = c.green;
+    rgb[i + 2] = c.blue;
+  }
+  return std::make_shared<const Picture>(photo.Width(), photo.Height(), std::move(rgb));
+}
+
 void MakePictures(const std::string& dir, const std::string& pdb, int records) {
   const int rows = (records + kPicturesAcross - 1) / kPicturesAcross;
   const int width = kPictureSide * kPicturesAcross;
@@ -69,8 +84,8 @@ void MakePictures(const std::string& dir, const std::string& pdb, int records) {
 
   std::string text;
   for (int i = 1; i <= records; ++i) {
-    const PicturePtr pic =
-        bench::MakePhotoPicture(kPictureSide, kPictureSide, static_cast<std::uint32_t>(i));
+    const PicturePtr pic = InPalette(
+        *bench::MakePhotoPicture(kPictureSide, kPictureSide, static_cast<std::uint32_t>(i)));
     char name[32];
     std::snprintf(name, sizeof name, "/pic-%05d.bmp", i);
     SavePictureFile(dir + name, *pic);
@@ -102,6 +117,7 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   const int records = argc == 5 ? std::atoi(argv[4]) : (kind == "large" ? 32767 : 2000);
   try {
+    quillmate::LoadPalmPalette();
     if (kind == "large") {
       quillmate::MakeLarge(argv[2], argv[3], records);
     } else if (kind == "pictures") {

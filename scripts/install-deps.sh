@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libstb-dev
-  netpbm imagemagick xvfb xauth groff
+  netpbm imagemagick xvfb xauth groff time
 )
 
 missing=()

@@ -161,7 +161,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
   // The new file keeps the permissions of the one it replaces, or gets the usual ones.
   mode_t mode;
   struct stat old_info;
-  if (::stat(path.c_str(), &old_info) == 0) {
+  const bool replacing = ::stat(path.c_str(), &old_info) == 0;
+  if (replacing) {
     mode = old_info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -171,14 +172,17 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 
   int failure = ::fchmod(fd, mode) == 0 ? 0 : errno;
   if (failure == 0) failure = WriteAll(fd, bytes);
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  // The flush to disk protects the file being replaced: after a crash it is either the old
+  // file or the whole new one. A new file has nothing to protect, and an import writing
+  // thousands of pictures would otherwise wait on the disk for each of them.
+  if (failure == 0 && replacing && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0 && ::rename(temp_name.c_str(), path.c_str()) != 0) failure = errno;
   if (failure != 0) {
     ::unlink(temp_name.c_str());
     RaiseAccessErrno(path, failure);
   }
-  SyncFolder(folder);
+  if (replacing) SyncFolder(folder);
 }
 
 DateTime LastChangeTime(const std::string& path) {
