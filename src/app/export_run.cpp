@@ -65,6 +65,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
       if (record_counter == kMaxCount16) Raise(err::kOverflow);
       ++record_counter;
       auto record = std::make_shared<qmRecord>();
+      record->Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
       for (int i = 1; i <= xdf.NumFields(); ++i) {
         const std::string value = reader.ReadValue();
         const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);

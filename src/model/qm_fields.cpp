@@ -35,7 +35,14 @@ qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, s
 
 qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int16_t Size,
                             std::string key) {
-  auto field = std::make_shared<qmField>();
+  qmFieldPtr field;
+  if (spare_.used < spare_.count) {
+    // Shares the block's ownership: the block lives as long as any of its fields.
+    field = qmFieldPtr(spare_.block, &spare_.block[spare_.used++]);
+    if (spare_.used == spare_.count) spare_ = SpareFields();
+  } else {
+    field = std::make_shared<qmField>();
+  }
   field->Name = Name;
   field->Code = Code;
   field->Size = Size;
@@ -170,6 +177,12 @@ void qmFields::RemoveAll() {
 void qmFields::Reserve(std::size_t count) {
   fields_.reserve(count);
   keys_.reserve(count);
+  const std::size_t more = count > fields_.size() ? count - fields_.size() : 0;
+  if (more > 1 && spare_.used == spare_.count) {
+    spare_.block = std::make_shared<qmField[]>(more);
+    spare_.used = 0;
+    spare_.count = more;
+  }
 }
 
 }  // namespace quillmate

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,9 +69,22 @@ class qmFields {
   // Lists longer than this get a hash index of their keys; shorter ones are scanned.
   static constexpr std::size_t kIndexedFrom = 16;
 
+  // Fields made ahead, in one block, by Reserve and handed out by Append: one allocation per
+  // record instead of one per field. A copied list starts without spares of its own, so no
+  // two lists ever hand out the same field.
+  struct SpareFields {
+    std::shared_ptr<qmField[]> block;
+    std::size_t used = 0;
+    std::size_t count = 0;
+    SpareFields() = default;
+    SpareFields(const SpareFields&) {}
+    SpareFields& operator=(const SpareFields&) { return *this; }
+  };
+
   std::vector<qmFieldPtr> fields_;
   std::vector<std::string> keys_;  // upper-case key of each field, same positions
   std::unordered_map<std::string, qmFieldPtr> index_;  // all keys, once the list is long
+  SpareFields spare_;
 };
 
 }  // namespace quillmate

@@ -96,10 +96,10 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
   PutBigEndian(h, kUniqueIdSeedOffset, seed, 4);
   PutInt16(h, kRecordCountOffset, n);
 
-  // Size pass: every field's data is made once, its Size set, the file's length summed.
-  // Pending window events run once per record so a long save keeps the window alive.
-  std::vector<std::vector<std::vector<std::uint8_t>>> data;
-  data.reserve(static_cast<std::size_t>(n));
+  // Size pass: every field's data is made once, into one pool for all fields, its Size
+  // set, the file's length summed. Pending window events run once per record so a long
+  // save keeps the window alive.
+  std::vector<std::uint8_t> pool;
   std::size_t length = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
   std::int32_t record_number = 0;
   for (const qmRecordPtr& record : Records) {
@@ -107,26 +107,27 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
     Ui().ProcessPendingEvents();
     const std::int32_t k = record->Fields.Count();
     if (k > kMaxCount) Raise(err::kOverflow);
-    auto& record_data = data.emplace_back();
-    record_data.reserve(static_cast<std::size_t>(k));
     for (const qmFieldPtr& field : record->Fields) {
       if (!IsStorableCode(field->Code)) {
         Raise(err::kInvalidCall, "Record " + std::to_string(record_number) + ", field " +
                                      ShownFieldName(field->Name) + ": the type code " +
                                      std::to_string(field->Code) + " cannot be stored.");
       }
-      const std::vector<std::uint8_t>& bytes = record_data.emplace_back(EncodeFieldData(*field));
-      field->Size = static_cast<std::int16_t>(bytes.size());
-      length += bytes.size() + bytes.size() % 2;
+      const std::size_t before = pool.size();
+      AppendFieldData(*field, pool);
+      const std::size_t size = pool.size() - before;
+      field->Size = static_cast<std::int16_t>(size);
+      length += size + size % 2;
     }
     length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
   }
 
-  // Write pass.
+  // Write pass, into the image made in one piece.
   std::vector<std::uint8_t> image(length, 0);
   std::copy(header.begin(), header.end(), image.begin());
   const std::span<std::uint8_t> out(image);
   std::size_t c = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
+  std::size_t from = 0;
   std::size_t i = 0;
   for (const qmRecordPtr& record : Records) {
     const std::size_t entry = kHeaderSize + kRecordEntrySize * i;
@@ -141,9 +142,12 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
       PutInt16(out, c + kDescriptorSizeOffset, field->Size);
       c += kFieldDescriptorSize;
     }
-    for (const std::vector<std::uint8_t>& bytes : data[i]) {
-      std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(c));
-      c += bytes.size() + bytes.size() % 2;
+    for (const qmFieldPtr& field : record->Fields) {
+      const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
+      std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(from), size,
+                  image.begin() + static_cast<std::ptrdiff_t>(c));
+      from += size;
+      c += size + size % 2;
     }
     ++i;
   }

@@ -88,21 +88,34 @@ bool IsStorableCode(std::int32_t code) {
 }
 
 std::vector<std::uint8_t> EncodeFieldData(qmField& field) {
+  std::vector<std::uint8_t> bytes;
+  AppendFieldData(field, bytes);
+  return bytes;
+}
+
+void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out) {
+  const auto append = [&out](const std::vector<std::uint8_t>& bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
   switch (field.Code) {
     case kAlphaNumeric: {
       // Sized in bytes of the code page, so multi-byte text is stored whole.
       const std::string ansi = ToAnsi(field.StoredText());
       if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
-      return std::vector<std::uint8_t>(ansi.begin(), ansi.end());
+      out.insert(out.end(), ansi.begin(), ansi.end());
+      return;
     }
     case kBoolean:
     case kDIcon:
-      return BigEndian(static_cast<std::uint16_t>(Int16Of(field.Value)), kInt16DataSize);
+      append(BigEndian(static_cast<std::uint16_t>(Int16Of(field.Value)), kInt16DataSize));
+      return;
     case kDate:
-      return Int32Data(std::trunc(DateOf(field)) - kDay1904);
+      append(Int32Data(std::trunc(DateOf(field)) - kDay1904));
+      return;
     case kTime: {
       const DateTime time = field.Value.ToDate();
-      return Int32Data(HourOf(time) * 60 + MinuteOf(time));
+      append(Int32Data(HourOf(time) * 60 + MinuteOf(time)));
+      return;
     }
     case kDINK: {
       frmBitmap& worker = BitmapWorker();
@@ -111,13 +124,15 @@ std::vector<std::uint8_t> EncodeFieldData(qmField& field) {
       std::vector<std::uint8_t> buffer;
       std::vector<std::uint8_t> bytes = worker.gpGetBytes(buffer, field.Value, field.Depth);
       bytes.resize(static_cast<std::size_t>(size));
-      return bytes;
+      append(bytes);
+      return;
     }
     case kAlarm: {
       const double seconds = SecondsBetween(kDay1904, DateOf(field));
       std::vector<std::uint8_t> bytes(kInt32DataSize);
       UInt32ToBytes(seconds, std::span<std::uint8_t, 4>(bytes.data(), 4));
-      return bytes;
+      append(bytes);
+      return;
     }
     default:
       Raise(err::kInvalidCall);

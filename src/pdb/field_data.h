@@ -21,5 +21,7 @@ bool IsStorableCode(std::int32_t code);
 // that reads as a date is first replaced by that date. Error 6 when the data would exceed
 // 32767 bytes or a number does not fit its bytes; error 5 for a type code outside 0..6.
 std::vector<std::uint8_t> EncodeFieldData(qmField& field);
+// The same bytes, appended to `out`: the writer gathers every field's data in one buffer.
+void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out);
 
 }  // namespace quillmate::pdb
