@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap/picture.h"
+#include "bitmap/pixel_surface.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -26,6 +27,18 @@ class frmBitmap {
   // else 1 bit per pixel) and returns a copy of it. Error 13 when `pic` is no picture.
   std::vector<std::uint8_t> gpGetBytes(std::vector<std::uint8_t>& Bytes, const Variant& pic,
                                        std::int16_t TargetDepth);
+
+ private:
+  // The pixel surface every operation draws on or reads from.
+  PixelSurface Picture1;
+
+  // Row decoders: walk `RowBytes` bytes per row from offset 16 on, leftmost pixel in the most
+  // significant bits. 1-, 2- and 4-bit pixels that are not 0 draw black; 8-bit pixels draw
+  // their palette colour. `Bytes` must hold 16 + Height * RowBytes bytes.
+  void DrawDepth1(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
+  void DrawDepth2(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
+  void DrawDepth4(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
+  void DrawDepth8(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
 };
 
 // The one worker, created on first use.

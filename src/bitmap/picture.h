@@ -7,6 +7,10 @@
 
 namespace quillmate {
 
+// The largest picture the program makes or loads: 16 million pixels (4096 x 4096), 48 MiB of
+// RGB. Larger sizes in a file or a bitmap header are refused before anything is allocated.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 24;
+
 struct Rgb {
   std::uint8_t red = 0;
   std::uint8_t green = 0;

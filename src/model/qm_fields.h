@@ -2,8 +2,12 @@
 // or name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/qm_field.h"
@@ -29,9 +33,44 @@ class qmFields {
   std::vector<qmFieldPtr>::const_iterator begin() const { return fields_.begin(); }
   std::vector<qmFieldPtr>::const_iterator end() const { return fields_.end(); }
 
+  // Internal to the object model, the reader and the writer.
+  // The field the lookup finds, or null; never fails.
+  qmFieldPtr TryItem(const Variant& vntIndexKey) const;
+  // The field filed under `key` (compared without regard to case), or null.
+  qmFieldPtr FindKey(std::string_view key) const;
+  // AddField, but null instead of error 457 when the name's key is already in the list.
+  // Error 5 for a name of fewer than four characters.
+  qmFieldPtr AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size);
+  // Removes in one pass every field for which `doomed` holds and returns how many went;
+  // the others keep their order. Removing many fields one by one would move the rest of
+  // the list each time.
+  std::int32_t RemoveWhere(const std::function<bool(const qmField&)>& doomed);
+  // Reserves room for `count` fields (the reader knows the count up front).
+  void Reserve(std::size_t count);
+
  private:
+  // Where a lookup landed: the field and its 0-based index, or the error number it
+  // failed with.
+  struct Found {
+    qmFieldPtr field;
+    std::size_t index = 0;
+    int error = 0;
+  };
+  // The lookup rule; `need_index` asks for the index too, which a keyed lookup of a long
+  // list does not otherwise compute.
+  Found FindField(const Variant& vntIndexKey, bool need_index) const;
+  bool HasKey(const std::string& upper_key) const;
+  // Index of the field under an upper-case key, or npos.
+  std::size_t IndexOfKey(const std::string& upper_key) const;
+  qmFieldPtr Append(const std::string& Name, std::int32_t Code, std::int16_t Size, std::string key);
+  void EraseAt(std::size_t index);
+
+  // Lists longer than this get a hash index of their keys; shorter ones are scanned.
+  static constexpr std::size_t kIndexedFrom = 16;
+
   std::vector<qmFieldPtr> fields_;
   std::vector<std::string> keys_;  // upper-case key of each field, same positions
+  std::unordered_map<std::string, qmFieldPtr> index_;  // all keys, once the list is long
 };
 
 }  // namespace quillmate

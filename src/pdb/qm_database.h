@@ -13,6 +13,10 @@
 namespace quillmate {
 
 inline constexpr const char* kReaderErrorSource = "VUVEVEZ40";
+// The reader's own error numbers (raised with kReaderErrorSource).
+inline constexpr int kReaderFileNotFound = 1;  // "File not found: " + path
+inline constexpr int kReaderEncrypted = 2;     // "Database encrypted."
+inline constexpr int kReaderDamaged = 3;       // names the file and the damaged place
 
 class qmDatabase {
  public:
@@ -33,6 +37,7 @@ class qmDatabase {
   const std::string& Creator() const { return creator_; }
   void SetCreator(const std::string& value);  // keeps the first 4 characters
   qmFields& Structure() { return Records.Structure; }
+  const qmFields& Structure() const { return Records.Structure; }
 
   // Drops valueless fields, then writes the file atomically.
   void SaveDatabase(const std::string& filename);
@@ -45,6 +50,14 @@ class qmDatabase {
   // Reader entry points (used by QLMT). `display_name` names the file in error texts.
   void ReadDatabase(const std::string& path);
   void ReadDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& display_name);
+
+  // Internal to the reader (public for tests). The body offset stored in record entry
+  // `i` (1-based); the caller guarantees that the entry lies inside `file`.
+  static std::uint32_t RecordOffset(std::span<const std::uint8_t> file, std::int32_t i);
+  // The value of one field's data bytes by type code; empty for an unknown code.
+  // Error 9 when the bytes are too few for the type; error 6 for a Date outside the
+  // range of date values.
+  static Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes);
 
  private:
   std::string name_;

@@ -1,0 +1,63 @@
+#include "app/request.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "util/platform/user_interface.h"
+
+namespace quillmate {
+namespace {
+
+// Applies one item to the request; `is_switch` says whether the item is a switch.
+void ApplyItem(Request& request, const std::string& item, bool is_switch) {
+  if (!is_switch) {
+    request.file = item;  // a later file argument replaces an earlier one
+    return;
+  }
+  const char letter =
+      item.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(item[1]))) : 0;
+  if (letter == 'i') {
+    request.mode = RequestMode::kImport;
+  } else if (letter == 'e') {
+    request.mode = RequestMode::kExport;
+  } else {
+    ShowUsage();
+  }
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "DUVODUVO -i  filename.xdf\t=PDB to Text using XDF file\r"
+         "DUVODUVO -i  filename.pdb\t=PDB to Text using NO XDF file\r"
+         "DUVODUVO -e filename.xdf\t=Text to PDB using XDF file\r"
+         "\r"
+         "NOTE: If filename has spaces, use double-quotes around it.\r"
+         "DUVODuvo -e \"C:\\Palm\\Backup\\My App Data.xdf\"";
+}
+
+void ShowUsage() {
+  Ui().MessageBox(UsageText(), MsgIcon::kInformation, MsgButtons::kOk, kUsageTitle);
+}
+
+Request ReadRequest(const clsCommandLine& command_line) {
+  Request request;
+  for (int index = 1; index <= command_line.Count(); ++index) {
+    ApplyItem(request, command_line.Item(index), command_line.IsSwitch(index));
+  }
+  return request;
+}
+
+Request ReadRequestFromArgumentText(const std::string& argument_text) {
+  const clsCommandLine command_line(argument_text);
+  return ReadRequest(command_line);
+}
+
+Request ReadRequestFromArgs(const std::vector<std::string>& args) {
+  Request request;
+  for (const std::string& item : args) ApplyItem(request, item, !item.empty() && item[0] == '-');
+  return request;
+}
+
+}  // namespace quillmate

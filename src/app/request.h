@@ -1,0 +1,36 @@
+// The conversion request of the command line road: a mode and one file argument, read
+// from the items of the command line. Every switch other than i or e shows the usage box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillmate {
+
+class clsCommandLine;
+
+enum class RequestMode { kNone, kImport, kExport };
+
+struct Request {
+  RequestMode mode = RequestMode::kNone;
+  std::string file;  // the last file argument; empty when none was given
+
+  // A conversion can run: a mode and a non-empty file argument.
+  bool IsComplete() const { return mode != RequestMode::kNone && !file.empty(); }
+};
+
+// The usage box's title and text (six lines joined by CR).
+inline constexpr const char* kUsageTitle = "Command Line Parameters";
+std::string UsageText();
+// Shows the usage box through the user-interface service.
+void ShowUsage();
+
+// Windows rules: the items of a split argument text; '-' and '/' mark switches.
+Request ReadRequest(const clsCommandLine& command_line);
+// The argument text split by clsCommandLine, then read as above.
+Request ReadRequestFromArgumentText(const std::string& argument_text);
+// POSIX rules: the arguments as the shell split them; only '-' marks a switch, since every
+// absolute path begins with '/'.
+Request ReadRequestFromArgs(const std::vector<std::string>& args);
+
+}  // namespace quillmate

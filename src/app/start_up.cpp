@@ -1,0 +1,56 @@
+#include "app/start_up.h"
+
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "util/error.h"
+
+namespace quillmate {
+namespace {
+
+int WindowRoad(const std::function<int()>& window_road) {
+  if (window_road) return window_road();
+  std::cerr << "duvoduvo: this build has no window; convert from the command line:\n"
+            << "  duvoduvo -i file.pdb | file.xdf    Palm database to text\n"
+            << "  duvoduvo -e file.xdf               text to Palm database\n";
+  return kExitFailure;
+}
+
+// Reads the request and runs it; an error that escapes the run is reported here with its
+// number and description.
+int CommandLineRoad(const std::function<Request()>& read_request) {
+  try {
+    const Request request = read_request();
+    if (!request.IsComplete()) return kExitIncomplete;
+    return RunRequest(request);
+  } catch (const QmError& e) {
+    std::cerr << "duvoduvo: error " << e.Number() << ": " << e.Description() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "duvoduvo: error 7: Out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "duvoduvo: unexpected error: " << e.what() << "\n";
+  }
+  return kExitFailure;
+}
+
+}  // namespace
+
+int RunRequest(const Request& request) {
+  (void)request;
+  std::cerr << "duvoduvo: conversion not available in this build\n";
+  return kExitFailure;
+}
+
+int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
+  if (args.empty()) return WindowRoad(window_road);
+  return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
+}
+
+int MainFromArgumentText(const std::string& argument_text,
+                         const std::function<int()>& window_road) {
+  if (argument_text.empty()) return WindowRoad(window_road);
+  return CommandLineRoad([&argument_text] { return ReadRequestFromArgumentText(argument_text); });
+}
+
+}  // namespace quillmate

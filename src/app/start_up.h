@@ -1,0 +1,28 @@
+// Start-up: with no arguments the window road, otherwise the command line road, which
+// reads one request, runs at most one conversion and ends with an exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/request.h"
+
+namespace quillmate {
+
+// Exit statuses of the command line road.
+inline constexpr int kExitSuccess = 0;     // the requested conversion succeeded
+inline constexpr int kExitFailure = 1;     // it failed, or a definition could not be read
+inline constexpr int kExitIncomplete = 2;  // no conversion ran: no mode or no file argument
+
+// `args` are the program's arguments as the shell split them (POSIX rules). With none, the
+// window road runs (`window_road`, when this build has a window). Messages go through the
+// user-interface service, which is the console on this road.
+int Main(const std::vector<std::string>& args, const std::function<int()>& window_road);
+// The same from a Windows argument text, split by clsCommandLine.
+int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road);
+
+// Runs the conversion of a complete request and returns its exit status.
+int RunRequest(const Request& request);
+
+}  // namespace quillmate

@@ -1,0 +1,116 @@
+// Encoding pictures as Palm bitmaps: 8 bits per pixel through the palette for target depth
+// 8, otherwise 1 bit per pixel, black or not.
+#include "bitmap/bitmap_encode.h"
+
+#include <limits>
+#include <string>
+
+#include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap_layout.h"
+#include "bitmap/palm_palette.h"
+#include "util/error.h"
+
+namespace quillmate {
+
+namespace {
+
+Rgb PixelOrWhite(const Picture& pic, int x, int y) {
+  if (x >= pic.Width() || y >= pic.Height()) return kWhite;
+  return pic.At(x, y);
+}
+
+PicturePtr PictureToEncode(const Variant& value) {
+  if (!value.IsPictureValue()) {
+    Raise(err::kTypeMismatch, "Type mismatch: only a picture can be encoded as a Palm bitmap");
+  }
+  PicturePtr pic = value.ToPicture();
+  if (!pic) {
+    Raise(err::kTypeMismatch, "Type mismatch: there is no picture to encode as a Palm bitmap");
+  }
+  return pic;
+}
+
+struct BitmapShape {
+  int pixel_size;  // 8 or 1
+  std::int32_t row_bytes;
+  std::int64_t unpadded;  // 16 + height * row bytes
+  std::int64_t Length() const { return unpadded + (unpadded % 2); }
+};
+
+BitmapShape ShapeOf(const Picture& pic, std::int16_t target_depth) {
+  const int pixel_size = target_depth == 8 ? 8 : 1;
+  const std::int32_t row_bytes = CeilDiv(pic.Width(), pixel_size == 8 ? 1 : 8);
+  return {pixel_size, row_bytes,
+          static_cast<std::int64_t>(kPalmBitmapHeaderSize) +
+              static_cast<std::int64_t>(pic.Height()) * row_bytes};
+}
+
+}  // namespace
+
+std::int32_t CeilDiv(std::int32_t a, std::int32_t b) {
+  return a / b + (a % b > 0 ? 1 : 0);
+}
+
+void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic) {
+  LoadPalmPalette();
+  for (int y = 0; y < pic.Height(); ++y) {
+    for (int x = 0; x < pic.Width(); ++x) {
+      const Rgb c = pic.At(x, y);
+      bytes[index++] = NearestPaletteIndex(c.red, c.green, c.blue);
+    }
+  }
+}
+
+void EncodeRows1(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,
+                 int row_bytes) {
+  for (int y = 0; y < pic.Height(); ++y) {
+    for (int k = 0; k < row_bytes; ++k) {
+      std::uint8_t byte = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if (PixelOrWhite(pic, 8 * k + bit, y) == kBlack)
+          byte |= static_cast<std::uint8_t>(0x80 >> bit);
+      }
+      bytes[index++] = byte;
+    }
+  }
+}
+
+std::int32_t frmBitmap::gpGetSize(const Variant& pic, std::int16_t TargetDepth) {
+  const PicturePtr picture = PictureToEncode(pic);
+  const std::int64_t length = ShapeOf(*picture, TargetDepth).Length();
+  if (length > std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
+  return static_cast<std::int32_t>(length);
+}
+
+std::vector<std::uint8_t> frmBitmap::gpGetBytes(std::vector<std::uint8_t>& Bytes,
+                                                const Variant& pic, std::int16_t TargetDepth) {
+  const PicturePtr picture = PictureToEncode(pic);
+  const BitmapShape shape = ShapeOf(*picture, TargetDepth);
+  // The header and the field size are 16-bit numbers.
+  if (picture->Width() > kPalmBitmapMaxBytes || picture->Height() > kPalmBitmapMaxBytes ||
+      shape.unpadded > kPalmBitmapMaxBytes) {
+    Raise(err::kOverflow, "Overflow: a picture of " + std::to_string(picture->Width()) + " x " +
+                              std::to_string(picture->Height()) + " pixels makes a " +
+                              std::to_string(shape.pixel_size) + "-bit Palm bitmap of " +
+                              std::to_string(shape.unpadded) +
+                              " bytes, more than the 32767 a field can hold");
+  }
+
+  Bytes.assign(static_cast<std::size_t>(shape.Length()), 0);
+  std::size_t index = kPalmBitmapHeaderSize;
+  if (shape.pixel_size == 8) {
+    EncodeRows8(Bytes, index, *picture);
+  } else {
+    EncodeRows1(Bytes, index, *picture, shape.row_bytes);
+  }
+
+  const std::span<std::uint8_t> header(Bytes.data(), kPalmBitmapHeaderSize);
+  WriteBigEndianInt16(header, kPalmWidthOffset, static_cast<std::int16_t>(picture->Width()));
+  WriteBigEndianInt16(header, kPalmHeightOffset, static_cast<std::int16_t>(picture->Height()));
+  WriteBigEndianInt16(header, kPalmRowBytesOffset, static_cast<std::int16_t>(shape.row_bytes));
+  header[kPalmPixelSizeOffset] = static_cast<std::uint8_t>(shape.pixel_size);
+  header[kPalmVersionOffset] = 1;
+  return Bytes;
+}
+
+}  // namespace quillmate

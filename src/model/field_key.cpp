@@ -1,0 +1,95 @@
+#include "model/field_key.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/qm_field.h"
+#include "util/error.h"
+#include "util/platform/ansi.h"
+
+namespace quillmate {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Length in bytes of the UTF-8 character starting at `pos`. A malformed sequence counts as
+// a one-byte character, so every byte belongs to exactly one character.
+std::size_t CharLength(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  std::size_t length = 1;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+  }
+  if (pos + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+// Appends one byte in hexadecimal: without a leading zero when it opens a character's
+// code, with two digits when it continues a multi-byte code.
+void AppendHexByte(std::string& out, std::uint8_t byte, bool leading) {
+  if (!leading || byte >= 0x10) out.push_back(kHexDigits[byte >> 4]);
+  out.push_back(kHexDigits[byte & 0x0F]);
+}
+
+void AppendCharCode(std::string& out, std::string_view utf8_char) {
+  const auto first = static_cast<unsigned char>(utf8_char[0]);
+  if (utf8_char.size() == 1 && first < 0x80) {
+    // ANSI code pages agree with ASCII; skipping the conversion keeps key building cheap
+    // for the hundreds of thousands of fields a reader creates.
+    AppendHexByte(out, first, true);
+    return;
+  }
+  const std::string ansi = ToAnsi(utf8_char);
+  if (ansi.empty()) {
+    out.push_back('0');
+    return;
+  }
+  // A double-byte character gives its two-byte code as one number.
+  bool leading = true;
+  for (char byte : ansi) {
+    AppendHexByte(out, static_cast<std::uint8_t>(byte), leading);
+    leading = false;
+  }
+}
+
+}  // namespace
+
+bool TryFieldKey(std::string_view name, std::string& key) {
+  std::size_t ends[4];
+  std::size_t pos = 0;
+  for (std::size_t& end : ends) {
+    if (pos >= name.size()) return false;
+    pos += CharLength(name, pos);
+    end = pos;
+  }
+  key.assign("ID:");
+  std::size_t start = 0;
+  for (std::size_t end : ends) {
+    AppendCharCode(key, name.substr(start, end - start));
+    start = end;
+  }
+  return true;
+}
+
+std::string FieldKey(std::string_view name) {
+  std::string key;
+  if (!TryFieldKey(name, key)) Raise(err::kInvalidCall);
+  return key;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+}  // namespace quillmate

@@ -1,0 +1,17 @@
+// Building field keys without raising, for the hot paths of the field list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmate {
+
+// Writes FieldKey(name) into `key` and returns true; returns false (key unspecified) when
+// the name has fewer than four characters.
+bool TryFieldKey(std::string_view name, std::string& key);
+
+// Upper-cases the ASCII letters of a caller's key: stored keys are ASCII, so this is all
+// a case-blind comparison with them needs.
+std::string AsciiUpper(std::string_view text);
+
+}  // namespace quillmate

@@ -1,0 +1,175 @@
+#include "model/qm_fields.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/field_key.h"
+#include "model/list_position.h"
+#include "util/error.h"
+#include "util/platform/regional.h"
+
+namespace quillmate {
+namespace {
+
+constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+bool StartsWithKeyMark(std::string_view text) {
+  return text.size() >= 3 && (text[0] == 'I' || text[0] == 'i') &&
+         (text[1] == 'D' || text[1] == 'd') && text[2] == ':';
+}
+
+}  // namespace
+
+qmFieldPtr qmFields::AddField(const std::string& Name, std::int32_t Code, std::int16_t Size) {
+  qmFieldPtr field = AddFieldIfNew(Name, Code, Size);
+  if (!field) Raise(err::kKeyExists);
+  return field;
+}
+
+qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size) {
+  std::string key;
+  if (!TryFieldKey(Name, key)) Raise(err::kInvalidCall);
+  if (HasKey(key)) return nullptr;
+  return Append(Name, Code, Size, std::move(key));
+}
+
+qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int16_t Size,
+                            std::string key) {
+  auto field = std::make_shared<qmField>();
+  field->Name = Name;
+  field->Code = Code;
+  field->Size = Size;
+  fields_.push_back(field);
+  keys_.push_back(std::move(key));
+  if (!index_.empty()) {
+    index_.emplace(keys_.back(), field);
+  } else if (fields_.size() > kIndexedFrom) {
+    index_.reserve(fields_.size() * 2);
+    for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(keys_[i], fields_[i]);
+  }
+  return field;
+}
+
+bool qmFields::HasKey(const std::string& upper_key) const {
+  if (!index_.empty()) return index_.contains(upper_key);
+  return std::find(keys_.begin(), keys_.end(), upper_key) != keys_.end();
+}
+
+std::size_t qmFields::IndexOfKey(const std::string& upper_key) const {
+  if (!index_.empty()) {
+    auto hit = index_.find(upper_key);
+    if (hit == index_.end()) return kNoIndex;
+    auto at = std::find(fields_.begin(), fields_.end(), hit->second);
+    return static_cast<std::size_t>(at - fields_.begin());
+  }
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == upper_key) return i;
+  }
+  return kNoIndex;
+}
+
+qmFieldPtr qmFields::FindKey(std::string_view key) const {
+  const std::string upper = AsciiUpper(key);
+  if (!index_.empty()) {
+    auto hit = index_.find(upper);
+    return hit == index_.end() ? nullptr : hit->second;
+  }
+  const std::size_t index = IndexOfKey(upper);
+  return index == kNoIndex ? nullptr : fields_[index];
+}
+
+qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index) const {
+  Found found;
+  try {
+    if (SelectsByPosition(vntIndexKey)) {
+      found.index = PositionIndex(vntIndexKey, fields_.size());
+      found.field = fields_[found.index];
+      return found;
+    }
+    const std::string text = vntIndexKey.ToText();
+    std::string key;
+    if (ParseNumber(text) || StartsWithKeyMark(text)) {
+      // Numeric text is a key too; no key is numeric, so it finds nothing.
+      key = AsciiUpper(text);
+    } else if (!TryFieldKey(text, key)) {
+      found.error = err::kInvalidCall;
+      return found;
+    }
+    if (need_index || index_.empty()) {
+      found.index = IndexOfKey(key);
+      if (found.index != kNoIndex) found.field = fields_[found.index];
+    } else {
+      found.field = FindKey(key);
+    }
+    if (!found.field) found.error = err::kInvalidCall;
+  } catch (const QmError& error) {
+    found.field = nullptr;
+    found.error = error.Number();
+  }
+  return found;
+}
+
+qmFieldPtr qmFields::Item(const Variant& vntIndexKey) const {
+  Found found = FindField(vntIndexKey, false);
+  if (!found.field) Raise(found.error);
+  return found.field;
+}
+
+qmFieldPtr qmFields::TryItem(const Variant& vntIndexKey) const {
+  return FindField(vntIndexKey, false).field;
+}
+
+qmFieldPtr qmFields::ItemDef(const Variant& vntIndexKey, const Variant& Default) const {
+  if (qmFieldPtr field = TryItem(vntIndexKey)) return field;
+  auto detached = std::make_shared<qmField>();
+  detached->Value = Default;
+  return detached;
+}
+
+bool qmFields::Exists(const Variant& vntIndexKey) const {
+  return TryItem(vntIndexKey) != nullptr;
+}
+
+void qmFields::Remove(const Variant& vntIndexKey) {
+  Found found = FindField(vntIndexKey, true);
+  if (!found.field) Raise(found.error);
+  EraseAt(found.index);
+}
+
+void qmFields::EraseAt(std::size_t index) {
+  if (!index_.empty()) index_.erase(keys_[index]);
+  fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(index));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::int32_t qmFields::RemoveWhere(const std::function<bool(const qmField&)>& doomed) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (doomed(*fields_[i])) {
+      if (!index_.empty()) index_.erase(keys_[i]);
+      continue;
+    }
+    if (kept != i) {
+      fields_[kept] = std::move(fields_[i]);
+      keys_[kept] = std::move(keys_[i]);
+    }
+    ++kept;
+  }
+  const auto removed = static_cast<std::int32_t>(fields_.size() - kept);
+  fields_.resize(kept);
+  keys_.resize(kept);
+  return removed;
+}
+
+void qmFields::RemoveAll() {
+  fields_.clear();
+  keys_.clear();
+  index_.clear();
+}
+
+void qmFields::Reserve(std::size_t count) {
+  fields_.reserve(count);
+  keys_.reserve(count);
+}
+
+}  // namespace quillmate

@@ -1,0 +1,261 @@
+// The reader: fills a qmDatabase from the bytes of a .PDB file. Every count, offset and
+// size is checked against the bytes before it is used, so a damaged or hostile file stops
+// with a numbered error that names the file and the place, never with a read outside the
+// bytes or an allocation the file does not call for.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bitmap/bitmap_worker.h"
+#include "pdb/pdb_layout.h"
+#include "pdb/pdb_text.h"
+#include "pdb/qm_database.h"
+#include "util/byte_order.h"
+#include "util/error.h"
+#include "util/platform/ansi.h"
+#include "util/platform/files.h"
+#include "util/platform/regional.h"
+
+namespace quillmate {
+
+using namespace pdb;
+
+namespace {
+
+// The range of date values (100-01-01 to 9999-12-31 as day counts).
+constexpr double kFirstDateValue = -657434;
+constexpr double kLastDateValue = 2958465;
+
+std::string TextFromAnsi(std::span<const std::uint8_t> bytes) {
+  return FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// A field name as stored: its 4 bytes, zero bytes kept. A multi-byte code page may turn
+// them into fewer characters; zero characters fill the name up to 4 again, so every name
+// read has a key, and writing it back gives the same 4 bytes.
+std::string FieldNameFromFile(std::span<const std::uint8_t> bytes) {
+  std::string name = TextFromAnsi(bytes);
+  for (std::size_t n = CharacterCount(name); n < kCodeWidth; ++n) name.push_back('\0');
+  return name;
+}
+
+// Bytes a field's data must hold for its type code to be decoded (0: any number).
+std::size_t MinimumDataSize(std::int32_t code) {
+  switch (code) {
+    case kBoolean:
+    case kDIcon:
+      return kInt16DataSize;
+    case kDate:
+    case kTime:
+    case kAlarm:
+      return kInt32DataSize;
+    default:
+      return 0;
+  }
+}
+
+// The time of day `minutes` after midnight. 0..1440 as stored (1440 is one whole day);
+// other values, negative ones included, are taken modulo one day.
+DateTime TimeFromMinutes(std::int32_t minutes) {
+  if (minutes < 0 || minutes > kMinutesPerDay) {
+    minutes = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  }
+  return TimeSerial(minutes / 60, minutes % 60, 0);
+}
+
+struct Descriptor {
+  std::string name;
+  std::int16_t code;
+  std::int16_t size;
+};
+
+class RecordReader {
+ public:
+  RecordReader(std::span<const std::uint8_t> bytes, const std::string& display_name)
+      : bytes_(bytes), display_name_(display_name) {}
+
+  [[noreturn]] void Damaged(const std::string& where) const {
+    Raise(kReaderDamaged, "The database " + display_name_ + " is damaged: " + where + ".",
+          kReaderErrorSource);
+  }
+
+  // Bytes left from `position` to the end (0 when it lies past the end).
+  std::size_t Remaining(std::size_t position) const {
+    return position < bytes_.size() ? bytes_.size() - position : 0;
+  }
+
+  void ReadAll(qmRecords& records, std::int32_t count) {
+    const std::size_t list_end = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(count);
+    if (list_end > bytes_.size()) Damaged("its record list runs past the end of the file");
+    // Record bodies normally share no bytes. Bodies that did could let a small file
+    // describe far more fields than it holds, so together they may claim no more than the
+    // bytes after the record list.
+    budget_ = bytes_.size() - list_end;
+    records.Reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
+  }
+
+ private:
+  qmRecordPtr ReadRecord(std::int32_t i) {
+    const std::string where = "record " + std::to_string(i);
+    std::size_t p = qmDatabase::RecordOffset(bytes_, i);
+    if (Remaining(p) < kFieldCountSize) Damaged(where + " starts past the end of the file");
+    const std::int16_t k = BytesToInt16(bytes_.subspan(p, kFieldCountSize));
+    if (k < 0) Damaged(where + " has a negative field count");
+    p += kFieldCountSize;
+    const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
+    if (Remaining(p) < descriptor_bytes) {
+      Damaged(where + ": its field descriptors run past the end of the file");
+    }
+    Claim(kFieldCountSize + descriptor_bytes, where);
+
+    std::vector<Descriptor> descriptors;
+    descriptors.reserve(static_cast<std::size_t>(k));
+    for (std::int16_t j = 1; j <= k; ++j) {
+      const auto d = bytes_.subspan(p, kFieldDescriptorSize);
+      Descriptor descriptor{FieldNameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
+                            BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
+                            BytesToInt16(d.subspan(kDescriptorSizeOffset, 2))};
+      if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
+      descriptors.push_back(std::move(descriptor));
+      p += kFieldDescriptorSize;
+    }
+
+    // Every field's data must lie inside the file and suit its type before anything is
+    // decoded. A missing padding byte after the last field does no harm.
+    std::size_t data_position = p;
+    std::size_t data_bytes = 0;
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const auto size = static_cast<std::size_t>(descriptors[j].size);
+      if (size == 0) continue;
+      const std::string place = FieldPlace(where, static_cast<std::int32_t>(j + 1));
+      if (Remaining(data_position) < size) {
+        Damaged(place + ": its data runs past the end of the file");
+      }
+      if (size < MinimumDataSize(descriptors[j].code)) {
+        Damaged(place + ": its data is too short for its type");
+      }
+      data_bytes += size;
+      data_position += size + size % 2;
+    }
+    Claim(data_bytes, where);
+
+    auto record = std::make_shared<qmRecord>();
+    std::vector<qmFieldPtr> fields;
+    fields.reserve(descriptors.size());
+    for (const Descriptor& d : descriptors) {
+      fields.push_back(record->Fields.AddField(d.name, d.code, d.size));
+    }
+    for (const qmFieldPtr& field : fields) {
+      const auto size = static_cast<std::size_t>(field->Size);
+      if (size > 0) {
+        const std::vector<std::uint8_t> data = CopyBytes(bytes_, p, size);
+        field->Value = qmDatabase::DecodeFieldValue(field->Code, data);
+        if (field->Code == kDINK) field->Depth = BitmapWorker().Depth;
+      }
+      p += size + size % 2;
+    }
+    return record;
+  }
+
+  static std::string FieldPlace(const std::string& record_place, std::int32_t j) {
+    return record_place + ", field " + std::to_string(j);
+  }
+
+  void Claim(std::size_t bytes, const std::string& where) {
+    if (bytes > budget_) {
+      Damaged(where + ": the records claim more bytes than the file holds");
+    }
+    budget_ -= bytes;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  const std::string& display_name_;
+  std::size_t budget_ = 0;
+};
+
+}  // namespace
+
+void qmDatabase::ReadDatabase(const std::string& path) {
+  if (!OrdinaryFileExists(path)) {
+    Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
+  }
+  const std::string contents = ReadWholeFile(path);
+  SavedDate = LastChangeTime(path);
+  ReadDatabaseBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path);
+}
+
+void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
+                                   const std::string& display_name) {
+  RecordReader reader(bytes, display_name);
+  if (bytes.size() < kHeaderSize) reader.Damaged("it is shorter than the 78-byte header");
+  const auto header = bytes.first(kHeaderSize);
+
+  // A name of 32 characters fills its field without a zero byte and is read whole.
+  const auto name_field = header.subspan(kNameOffset, kNameWidth);
+  const auto name_end = std::find(name_field.begin(), name_field.end(), std::uint8_t{0});
+  name_ = TextFromAnsi(name_field.first(static_cast<std::size_t>(name_end - name_field.begin())));
+
+  Flags = BytesToInt16(header.subspan(kAttributesOffset, 2));
+  Version = BytesToInt16(header.subspan(kVersionOffset, 2));
+  creation_date_ = BytesToInt32(header.subspan(kCreationDateOffset, 4));
+  modification_date_ = BytesToInt32(header.subspan(kModificationDateOffset, 4));
+  Mods = BytesToInt32(header.subspan(kModificationNumberOffset, 4));
+
+  // This product never writes an application-info block; a file that has one is taken
+  // as encrypted and refused.
+  if (BytesToInt32(header.subspan(kAppInfoOffset, 4)) > 0) {
+    Raise(kReaderEncrypted, "Database encrypted.", kReaderErrorSource);
+  }
+
+  DataType = TextFromAnsi(header.subspan(kTypeOffset, kCodeWidth));
+  creator_ = TextFromAnsi(header.subspan(kCreatorOffset, kCodeWidth));
+
+  const std::int16_t count = BytesToInt16(header.subspan(kRecordCountOffset, 2));
+  if (count > 0) reader.ReadAll(Records, count);
+}
+
+std::uint32_t qmDatabase::RecordOffset(std::span<const std::uint8_t> file, std::int32_t i) {
+  const std::size_t entry = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(i - 1);
+  const auto b = file.subspan(entry + kEntryOffsetField, 4);
+  return BytesToUInt32(b[0], b[1], b[2], b[3]);
+}
+
+Variant qmDatabase::DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < MinimumDataSize(code)) Raise(err::kSubscript);
+  switch (code) {
+    case kAlphaNumeric: {
+      // Every zero character goes, not only the terminating one.
+      std::string text = TextFromAnsi(bytes);
+      std::erase(text, '\0');
+      return Variant(std::move(text));
+    }
+    case kBoolean:
+      return Variant(BytesToInt16(bytes) != 0);
+    case kDate: {
+      const double day = static_cast<double>(BytesToInt32(bytes)) + kDay1904;
+      if (day < kFirstDateValue || day > kLastDateValue) Raise(err::kOverflow);
+      return Variant::Date(day);
+    }
+    case kTime:
+      return Variant::Date(TimeFromMinutes(BytesToInt32(bytes)));
+    case kDIcon:
+      return Variant(BytesToInt16(bytes));
+    case kDINK:
+      return Variant(BitmapWorker().gpMakeBitmap(bytes));
+    case kAlarm: {
+      // 1904-01-01 plus s seconds, for every unsigned s (values before 1932 included).
+      const std::uint32_t s = BytesToUInt32(bytes[0], bytes[1], bytes[2], bytes[3]);
+      const std::uint32_t days = s / kSecondsPerDay;
+      const std::uint32_t seconds = s % kSecondsPerDay;
+      return Variant::Date(kDay1904 + static_cast<double>(days) +
+                           static_cast<double>(seconds) / kSecondsPerDay);
+    }
+    default:
+      return Variant();
+  }
+}
+
+}  // namespace quillmate

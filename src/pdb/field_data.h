@@ -1,0 +1,25 @@
+// How one field is stored by the writer: whether it holds a value worth storing, and its
+// data bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/qm_field.h"
+
+namespace quillmate::pdb {
+
+// The field holds a value that the writer stores; SaveDatabase drops the others. Empty
+// text (or blanks) in a Boolean or DIcon field counts as no value, never as a type
+// mismatch: an import writes such empty values for fields a record lacks.
+bool FieldHoldsValue(const qmField& field);
+
+// A known type code (0..6) that the writer can store.
+bool IsStorableCode(std::int32_t code);
+
+// The field's data bytes as written, padding excluded. A Date or Alarm value given as text
+// that reads as a date is first replaced by that date. Error 6 when the data would exceed
+// 32767 bytes or a number does not fit its bytes; error 5 for a type code outside 0..6.
+std::vector<std::uint8_t> EncodeFieldData(qmField& field);
+
+}  // namespace quillmate::pdb

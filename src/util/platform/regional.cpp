@@ -1,0 +1,521 @@
+#include "util/platform/regional.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <vector>
+
+#include "util/platform/calendar.h"
+#include "util/platform/utf8.h"
+
+namespace quillmate {
+
+namespace {
+
+RegionalSettings& Settings() {
+  static RegionalSettings settings = RegionalSettings::FromEnvironment();
+  return settings;
+}
+
+constexpr std::array<const char*, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                  "Thursday", "Friday", "Saturday"};
+
+std::string Pad(int value, int width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+  return value < 0 ? "-" + digits : digits;
+}
+
+// Length of the run of `c` starting at `i`.
+std::size_t RunLength(std::string_view pattern, std::size_t i) {
+  std::size_t n = 1;
+  while (i + n < pattern.size() && pattern[i + n] == pattern[i]) ++n;
+  return n;
+}
+
+struct Parts {
+  int year = 1899, month = 12, day = 30, weekday = 6;
+  int hour = 0, minute = 0, second = 0;
+};
+
+Parts SplitAll(DateTime value) {
+  Parts p;
+  std::int64_t days = 0;
+  int seconds = 0;
+  SplitDayAndSeconds(value, days, seconds);
+  CivilFromDays(days + kDay18991230FromEpoch, p.year, p.month, p.day);
+  p.weekday = static_cast<int>(((days % 7) + 7 + 6) % 7);  // 1899-12-30 was a Saturday
+  p.hour = seconds / 3600;
+  p.minute = seconds / 60 % 60;
+  p.second = seconds % 60;
+  return p;
+}
+
+std::string ApplyPattern(std::string_view pattern, const Parts& p) {
+  const RegionalSettings& rs = Regional();
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    char c = pattern[i];
+    std::size_t n = RunLength(pattern, i);
+    switch (c) {
+      case 'd':
+        if (n == 1)
+          out += std::to_string(p.day);
+        else if (n == 2)
+          out += Pad(p.day, 2);
+        else if (n == 3)
+          out += std::string(kDayNames[p.weekday]).substr(0, 3);
+        else
+          out += kDayNames[p.weekday];
+        break;
+      case 'M':
+        if (n == 1)
+          out += std::to_string(p.month);
+        else if (n == 2)
+          out += Pad(p.month, 2);
+        else if (n == 3)
+          out += std::string(kMonthNames[p.month - 1]).substr(0, 3);
+        else
+          out += kMonthNames[p.month - 1];
+        break;
+      case 'y':
+        if (n <= 2)
+          out += Pad(((p.year % 100) + 100) % 100, n == 1 ? 1 : 2);
+        else
+          out += Pad(p.year, 4);
+        break;
+      case 'h': {
+        int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+        out += n == 1 ? std::to_string(h12) : Pad(h12, 2);
+        break;
+      }
+      case 'H':
+        out += n == 1 ? std::to_string(p.hour) : Pad(p.hour, 2);
+        break;
+      case 'm':
+        out += n == 1 ? std::to_string(p.minute) : Pad(p.minute, 2);
+        break;
+      case 's':
+        out += n == 1 ? std::to_string(p.second) : Pad(p.second, 2);
+        break;
+      case 't': {
+        const std::string& designator = p.hour < 12 ? rs.am : rs.pm;
+        out += n == 1 ? designator.substr(0, 1) : designator;
+        break;
+      }
+      case '\'': {
+        std::size_t close = pattern.find('\'', i + 1);
+        if (close == std::string_view::npos) close = pattern.size();
+        out.append(pattern.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
+      default:
+        out.append(n, c);
+        break;
+    }
+    i += n;
+  }
+  return out;
+}
+
+// ---- Lenient date and time reading -------------------------------------------------------
+
+struct Token {
+  enum Kind { kNumber, kWord, kSeparator } kind;
+  std::string text;  // numbers: the digits; words: lower case; separators: the character
+  int value = 0;
+};
+
+std::vector<Token> Tokenize(std::string_view text, bool& ok) {
+  std::vector<Token> tokens;
+  ok = true;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::isdigit(c)) {
+      std::size_t j = i;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      if (j - i > 9) {
+        ok = false;
+        return {};
+      }
+      Token t{Token::kNumber, std::string(text.substr(i, j - i))};
+      t.value = std::stoi(t.text);
+      tokens.push_back(t);
+      i = j;
+    } else if (std::isalpha(c)) {
+      std::size_t j = i;
+      while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+      std::string word(text.substr(i, j - i));
+      for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      tokens.push_back({Token::kWord, word});
+      i = j;
+    } else if (c == ' ' || c == '\t') {
+      tokens.push_back({Token::kSeparator, " "});
+      ++i;
+    } else if (c == '/' || c == '-' || c == '.' || c == ':' || c == ',') {
+      tokens.push_back({Token::kSeparator, std::string(1, static_cast<char>(c))});
+      ++i;
+    } else {
+      ok = false;
+      return {};
+    }
+  }
+  return tokens;
+}
+
+int MonthFromWord(const std::string& word) {
+  if (word.size() < 3) return 0;
+  for (int m = 0; m < 12; ++m) {
+    std::string name = kMonthNames[m];
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name.compare(0, word.size(), word) == 0) return m + 1;
+  }
+  return 0;
+}
+
+bool IsDayName(const std::string& word) {
+  if (word.size() < 3) return false;
+  for (const char* day : kDayNames) {
+    std::string name = day;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name.compare(0, word.size(), word) == 0) return true;
+  }
+  return false;
+}
+
+// 0 AM, 1 PM, -1 neither.
+int Meridiem(const std::string& word) {
+  std::string am = UpperCase(Regional().am), pm = UpperCase(Regional().pm);
+  std::string upper = UpperCase(word);
+  if (upper == am || upper == "AM" || upper == "A") return 0;
+  if (upper == pm || upper == "PM" || upper == "P") return 1;
+  return -1;
+}
+
+// Order of day, month and year in the short date pattern: e.g. "MDY".
+std::string DateOrder() {
+  std::string order;
+  for (char c : Regional().short_date) {
+    char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
+    if (key && order.find(key) == std::string::npos) order += key;
+  }
+  if (order.size() != 3) order = "MDY";
+  return order;
+}
+
+int ExpandYear(const Token& t) {
+  if (t.text.size() <= 2) return t.value < 30 ? 2000 + t.value : 1900 + t.value;
+  return t.value;
+}
+
+bool ValidDate(int y, int m, int d) {
+  return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
+
+}  // namespace
+
+RegionalSettings RegionalSettings::FromEnvironment() {
+  RegionalSettings rs;
+  if (const char* v = std::getenv("DUVODUVO_SHORT_DATE"); v && *v) rs.short_date = v;
+  if (const char* v = std::getenv("DUVODUVO_LONG_TIME"); v && *v) rs.long_time = v;
+  return rs;
+}
+
+const RegionalSettings& Regional() {
+  return Settings();
+}
+void SetRegional(const RegionalSettings& settings) {
+  Settings() = settings;
+}
+
+std::string FormatShortDate(DateTime value) {
+  return ApplyPattern(Regional().short_date, SplitAll(value));
+}
+
+std::string FormatLongTime(DateTime value) {
+  return ApplyPattern(Regional().long_time, SplitAll(value));
+}
+
+std::string FormatGeneralDate(DateTime value) {
+  std::int64_t days = 0;
+  int seconds = 0;
+  SplitDayAndSeconds(value, days, seconds);
+  Parts p = SplitAll(value);
+  if (days != 0 && seconds != 0) {
+    return ApplyPattern(Regional().short_date, p) + " " + ApplyPattern(Regional().long_time, p);
+  }
+  if (days != 0) return ApplyPattern(Regional().short_date, p);
+  return ApplyPattern(Regional().long_time, p);
+}
+
+std::optional<DateTime> ParseDateTime(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  bool ok = true;
+  std::vector<Token> tokens = Tokenize(text, ok);
+  if (!ok) return std::nullopt;
+
+  // ISO form "yyyy-mm-ddThh:mm": the T is a separator between date and time.
+  for (Token& t : tokens) {
+    if (t.kind == Token::kWord && t.text == "t") t = {Token::kSeparator, " "};
+  }
+
+  std::vector<bool> used(tokens.size(), false);
+  bool has_time = false;
+  int hour = 0, minute = 0, second = 0, meridiem = -1;
+
+  // Time: n:n[:n], or a number followed by AM/PM.
+  for (std::size_t i = 0; i < tokens.size() && !has_time; ++i) {
+    if (tokens[i].kind != Token::kNumber) continue;
+    if (i + 2 < tokens.size() && tokens[i + 1].text == ":" &&
+        tokens[i + 2].kind == Token::kNumber) {
+      hour = tokens[i].value;
+      minute = tokens[i + 2].value;
+      used[i] = used[i + 1] = used[i + 2] = true;
+      std::size_t next = i + 3;
+      if (next + 1 < tokens.size() && tokens[next].text == ":" &&
+          tokens[next + 1].kind == Token::kNumber) {
+        second = tokens[next + 1].value;
+        used[next] = used[next + 1] = true;
+        next += 2;
+        // Fractions of a second are accepted and dropped.
+        if (next + 1 < tokens.size() && tokens[next].text == "." &&
+            tokens[next + 1].kind == Token::kNumber) {
+          used[next] = used[next + 1] = true;
+          next += 2;
+        }
+      }
+      has_time = true;
+      std::size_t m = next;
+      if (m < tokens.size() && tokens[m].text == " ") ++m;
+      if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
+        meridiem = Meridiem(tokens[m].text);
+        for (std::size_t k = next; k <= m; ++k) used[k] = true;
+      }
+    } else {
+      std::size_t m = i + 1;
+      if (m < tokens.size() && tokens[m].text == " ") ++m;
+      if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
+        hour = tokens[i].value;
+        meridiem = Meridiem(tokens[m].text);
+        for (std::size_t k = i; k <= m; ++k) used[k] = true;
+        has_time = true;
+      }
+    }
+  }
+  if (has_time) {
+    if (minute > 59 || second > 59) return std::nullopt;
+    if (meridiem >= 0) {
+      if (hour > 12) return std::nullopt;
+      if (hour == 12) hour = 0;
+      if (meridiem == 1) hour += 12;
+    } else if (hour > 23) {
+      return std::nullopt;
+    }
+  }
+
+  // Date: the remaining numbers and at most one month name; day names are ignored.
+  std::vector<Token> numbers;
+  int month_word = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (used[i]) continue;
+    const Token& t = tokens[i];
+    if (t.kind == Token::kNumber) {
+      numbers.push_back(t);
+    } else if (t.kind == Token::kWord) {
+      int m = MonthFromWord(t.text);
+      if (m && !month_word)
+        month_word = m;
+      else if (!IsDayName(t.text))
+        return std::nullopt;
+    } else if (t.text == ":") {
+      return std::nullopt;
+    }
+  }
+  bool has_date = !numbers.empty() || month_word;
+  if (!has_date && !has_time) return std::nullopt;
+
+  DateTime day_count = 0;
+  if (has_date) {
+    int y = 0, m = 0, d = 0;
+    if (month_word) {
+      if (numbers.empty() || numbers.size() > 2) return std::nullopt;
+      m = month_word;
+      if (numbers.size() == 1) {
+        d = numbers[0].value;
+        y = CurrentYear();
+      } else if (numbers[0].text.size() > 2 || numbers[0].value > 31) {
+        y = ExpandYear(numbers[0]);
+        d = numbers[1].value;
+      } else {
+        d = numbers[0].value;
+        y = ExpandYear(numbers[1]);
+      }
+    } else if (numbers.size() == 3) {
+      if (numbers[0].text.size() > 2) {  // ISO order
+        y = numbers[0].value;
+        m = numbers[1].value;
+        d = numbers[2].value;
+      } else {
+        std::string order = DateOrder();
+        for (std::size_t k = 0; k < 3; ++k) {
+          if (order[k] == 'D')
+            d = numbers[k].value;
+          else if (order[k] == 'M')
+            m = numbers[k].value;
+          else
+            y = ExpandYear(numbers[k]);
+        }
+      }
+    } else if (numbers.size() == 2) {
+      std::string order = DateOrder();
+      order.erase(order.find('Y'), 1);
+      m = order[0] == 'M' ? numbers[0].value : numbers[1].value;
+      d = order[0] == 'M' ? numbers[1].value : numbers[0].value;
+      y = CurrentYear();
+    } else {
+      return std::nullopt;
+    }
+    if (m > 12 && d <= 12) std::swap(m, d);  // a day that cannot be a month
+    if (!ValidDate(y, m, d)) return std::nullopt;
+    day_count = DateSerial(y, m, d);
+  }
+  DateTime time = has_time ? TimeSerial(hour, minute, second) : 0;
+  return day_count < 0 ? day_count - time : day_count + time;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  const RegionalSettings& rs = Regional();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty() || text.size() > 400) return std::nullopt;
+
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (text.size() > 2 && text[0] == '&' &&
+      (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
+    int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data() + 2, text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 0xFFFFFFFFull) {
+      return std::nullopt;
+    }
+    double result = static_cast<double>(value);
+    return negative ? -result : result;
+  }
+
+  // Normalise to the C form: digits, one '.', an exponent.
+  std::string normal;
+  bool seen_digit = false, seen_point = false, seen_exponent = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      normal += c;
+      seen_digit = true;
+    } else if (c == rs.decimal_separator && !seen_point && !seen_exponent) {
+      normal += '.';
+      seen_point = true;
+    } else if (c == rs.thousands_separator && !seen_point && !seen_exponent && seen_digit) {
+      continue;
+    } else if ((c == 'e' || c == 'E') && seen_digit && !seen_exponent) {
+      normal += 'e';
+      seen_exponent = true;
+      if (i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) normal += text[++i];
+      if (i + 1 >= text.size()) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!seen_digit) return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (ec != std::errc() || end != normal.data() + normal.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t cp) { AppendUtf8(out, ToUpperCodePoint(cp)); });
+  return out;
+}
+
+int CompareTextNoCase(std::string_view a, std::string_view b) {
+  std::u32string ka = DecodeUtf8(a), kb = DecodeUtf8(b);
+  // Primary: letters without case or accents, with punctuation before digits before
+  // letters; secondary: accents.
+  for (int level = 0; level < 2; ++level) {
+    std::size_t n = std::min(ka.size(), kb.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint64_t wa = CollationWeight(ka[i], level), wb = CollationWeight(kb[i], level);
+      if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
+  }
+  return 0;
+}
+
+DateTime DateAddSeconds(DateTime value, double seconds) {
+  return FromLinearSeconds(ToLinearSeconds(value) + seconds);
+}
+
+DateTime DateAddHours(DateTime value, double hours) {
+  return DateAddSeconds(value, hours * 3600);
+}
+
+double SecondsBetween(DateTime from, DateTime to) {
+  return std::round(ToLinearSeconds(to)) - std::round(ToLinearSeconds(from));
+}
+
+int HourOf(DateTime value) {
+  return SplitAll(value).hour;
+}
+int MinuteOf(DateTime value) {
+  return SplitAll(value).minute;
+}
+int SecondOf(DateTime value) {
+  return SplitAll(value).second;
+}
+
+DateTime TimeSerial(int hours, int minutes, int seconds) {
+  return (hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0;
+}
+
+DateTime DateSerial(int year, int month, int day) {
+  // Month and day run over into the year and month as the classic DateSerial does.
+  long long months = static_cast<long long>(year) * 12 + (month - 1);
+  long long y = months >= 0 ? months / 12 : -((-months + 11) / 12);
+  int m = static_cast<int>(months - y * 12) + 1;
+  std::int64_t days = DaysFromCivil(y, m, 1) - kDay18991230FromEpoch + (day - 1);
+  return static_cast<DateTime>(days);
+}
+
+void SplitDate(DateTime value, int& year, int& month, int& day) {
+  Parts p = SplitAll(value);
+  year = p.year;
+  month = p.month;
+  day = p.day;
+}
+
+DateTime NowLocal() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+}  // namespace quillmate

@@ -1,0 +1,180 @@
+#include "util/variant.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "util/error.h"
+#include "util/platform/regional.h"
+
+namespace quillmate {
+
+Variant Variant::Date(DateTime value) {
+  Variant v;
+  v.type_ = VarType::kDate;
+  v.number_ = value;
+  return v;
+}
+
+bool Variant::IsNumberValue() const {
+  switch (type_) {
+    case VarType::kBool:
+    case VarType::kInt16:
+    case VarType::kInt32:
+    case VarType::kDouble:
+    case VarType::kDate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Variant::IsNumeric() const {
+  switch (type_) {
+    case VarType::kEmpty:
+    case VarType::kBool:
+    case VarType::kInt16:
+    case VarType::kInt32:
+    case VarType::kDouble:
+      return true;
+    case VarType::kText:
+      return ParseNumber(text_).has_value();
+    default:
+      return false;
+  }
+}
+
+bool Variant::IsDate() const {
+  if (type_ == VarType::kDate) return true;
+  if (type_ == VarType::kText) return ParseDateTime(text_).has_value();
+  return false;
+}
+
+std::string Variant::ToText() const {
+  switch (type_) {
+    case VarType::kEmpty:
+      return {};
+    case VarType::kText:
+      return text_;
+    case VarType::kBool:
+      return number_ != 0 ? "True" : "False";
+    case VarType::kInt16:
+    case VarType::kInt32:
+      return std::to_string(static_cast<long long>(number_));
+    case VarType::kDouble:
+      return FormatDouble(number_);
+    case VarType::kDate:
+      return FormatGeneralDate(number_);
+    case VarType::kPicture:
+      break;
+  }
+  Raise(err::kTypeMismatch);
+}
+
+double Variant::ToDouble() const {
+  switch (type_) {
+    case VarType::kEmpty:
+      return 0;
+    case VarType::kText:
+      if (auto number = ParseNumber(text_)) return *number;
+      break;
+    case VarType::kPicture:
+      break;
+    default:
+      return number_;
+  }
+  Raise(err::kTypeMismatch);
+}
+
+bool Variant::ToBool() const {
+  if (type_ == VarType::kText) {
+    std::string upper = UpperCase(text_);
+    auto first = upper.find_first_not_of(' ');
+    auto last = upper.find_last_not_of(' ');
+    std::string trimmed = first == std::string::npos ? "" : upper.substr(first, last - first + 1);
+    if (trimmed == "TRUE") return true;
+    if (trimmed == "FALSE") return false;
+  }
+  return ToDouble() != 0;
+}
+
+namespace {
+
+double CheckedRound(double value, double low, double high) {
+  double rounded = RoundHalfEven(value);
+  if (!(rounded >= low && rounded <= high)) Raise(err::kOverflow);
+  return rounded;
+}
+
+}  // namespace
+
+std::int16_t Variant::ToInt16() const {
+  return static_cast<std::int16_t>(CheckedRound(ToDouble(), -32768.0, 32767.0));
+}
+
+std::int32_t Variant::ToInt32() const {
+  return static_cast<std::int32_t>(CheckedRound(ToDouble(), -2147483648.0, 2147483647.0));
+}
+
+DateTime Variant::ToDate() const {
+  switch (type_) {
+    case VarType::kEmpty:
+      return 0;
+    case VarType::kText:
+      if (auto date = ParseDateTime(text_)) return *date;
+      break;
+    case VarType::kPicture:
+      break;
+    default:
+      return number_;
+  }
+  Raise(err::kTypeMismatch);
+}
+
+PicturePtr Variant::ToPicture() const {
+  if (type_ != VarType::kPicture) Raise(err::kTypeMismatch);
+  return picture_;
+}
+
+bool operator==(const Variant& a, const Variant& b) {
+  if (a.type_ != b.type_) return false;
+  switch (a.type_) {
+    case VarType::kEmpty:
+      return true;
+    case VarType::kText:
+      return a.text_ == b.text_;
+    case VarType::kPicture:
+      return a.picture_ == b.picture_;
+    default:
+      return a.number_ == b.number_;
+  }
+}
+
+double RoundHalfEven(double value) {
+  // nearbyint follows the current rounding mode, which is round-to-nearest-even.
+  return std::nearbyint(value);
+}
+
+std::string FormatDouble(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  if (value == 0) return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  std::string text = buffer;
+  // %G writes exponents with at least two digits ("1E+20", "1E-05"); the classic form
+  // drops the leading zero of the exponent ("1E-5").
+  auto e = text.find('E');
+  if (e != std::string::npos) {
+    std::size_t digits = e + 2;
+    while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  }
+  char separator = Regional().decimal_separator;
+  if (separator != '.') {
+    auto dot = text.find('.');
+    if (dot != std::string::npos) text[dot] = separator;
+  }
+  return text;
+}
+
+}  // namespace quillmate

@@ -1,0 +1,79 @@
+#include "app/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "util/platform/user_interface.h"
+
+namespace quillmate {
+namespace {
+
+// The command line road's exit status for POSIX args, with the boxes it showed.
+struct Outcome {
+  int status;
+  std::size_t boxes;
+  std::string stderr_text;
+};
+
+Outcome RunMain(const std::vector<std::string>& args) {
+  ScriptedUserInterface ui;
+  ScopedUi guard(ui);
+  ::testing::internal::CaptureStderr();
+  const int status = Main(args, [] { return 42; });
+  return {status, ui.messages.size(), ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(Main, NoArgumentsTakeTheWindowRoad) {
+  int calls = 0;
+  EXPECT_EQ(Main({}, [&] { return ++calls, 7; }), 7);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(MainFromArgumentText("", [&] { return ++calls, 8; }), 8);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(Main, NoArgumentsAndNoWindowIsAFailureWithAMessage) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Main({}, nullptr), kExitFailure);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
+}
+
+TEST(Main, IncompleteRequestsEndWithStatusTwoAndNoMessage) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"-i"}, {"-e"}, {"file.pdb"}, {"-ifile.pdb"}, {"-i", ""}, {" "}}) {
+    const Outcome outcome = RunMain(args);
+    EXPECT_EQ(outcome.status, kExitIncomplete) << args.front();
+    EXPECT_EQ(outcome.boxes, 0u) << args.front();
+    EXPECT_EQ(outcome.stderr_text, "") << args.front();
+  }
+}
+
+TEST(Main, UnknownSwitchesShowTheUsageAndStillReadTheRest) {
+  const Outcome usage_only = RunMain({"-x"});
+  EXPECT_EQ(usage_only.status, kExitIncomplete);
+  EXPECT_EQ(usage_only.boxes, 1u);
+
+  // A valid switch and a file beside an unknown switch still make a complete request.
+  const Outcome complete = RunMain({"-x", "-i", "file.pdb"});
+  EXPECT_EQ(complete.boxes, 1u);
+  EXPECT_NE(complete.status, kExitIncomplete);
+}
+
+TEST(Main, ACompleteRequestReachesTheRunAndReportsItsStatus) {
+  const Outcome outcome = RunMain({"-i", "file.pdb"});
+  EXPECT_EQ(outcome.status, RunRequest(Request{RequestMode::kImport, "file.pdb"}));
+  EXPECT_NE(outcome.status, kExitIncomplete);
+}
+
+TEST(MainFromArgumentText, ReadsTheWindowsRules) {
+  ScriptedUserInterface ui;
+  ScopedUi guard(ui);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MainFromArgumentText("   ", nullptr), kExitIncomplete);  // blanks: no window
+  EXPECT_EQ(MainFromArgumentText("/i", nullptr), kExitIncomplete);
+  EXPECT_EQ(MainFromArgumentText("-i \"\"", nullptr), kExitIncomplete);
+  EXPECT_EQ(MainFromArgumentText("/?", nullptr), kExitIncomplete);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillmate

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/qm_field.h"
+#include "model_test_support.h"
+#include "util/platform/ansi.h"
+
+namespace quillmate {
+namespace {
+
+using test::ErrorNumberOf;
+
+struct KeyCase {
+  std::string name;
+  std::string key;
+};
+
+class FieldKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetAnsiCodePage(""); }
+  void TearDown() override { SetAnsiCodePage(""); }
+};
+
+TEST_F(FieldKeyTest, GivesUpperCaseHexOfTheFirstFourAnsiCodes) {
+  const KeyCase cases[] = {
+      {"NAME", "ID:4E414D45"},
+      {"name", "ID:6E616D65"},
+      {"NAMES AND MORE", "ID:4E414D45"},
+      {std::string("AB\0\0", 4), "ID:414200"},  // a zero character gives the digit 0
+      {"1234", "ID:31323334"},
+      {"\x41\x01\x41\x41", "ID:4114141"},  // no leading zeros, no padding
+      {"\x41\x14\x14\x01", "ID:4114141"},
+      {"a b:", "ID:6120623A"},
+      {"\xC3\x84"
+       "bcd",
+       "ID:C4626364"},  // U+00C4 is C4 in windows-1252
+      {"\xE2\x82\xAC"
+       "abc",
+       "ID:80616263"},  // the euro sign is 80
+      {"\xC3\xBF\xC3\xBF\xC3\xBF\xC3\xBF", "ID:FFFFFFFF"},
+      {"\xE4\xB8\xAD"
+       "abc",
+       "ID:3F616263"},  // not in the code page: '?'
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(FieldKey(c.name), c.key) << "name bytes: " << c.name.size();
+  }
+}
+
+TEST_F(FieldKeyTest, CountsCharactersNotBytes) {
+  // Three characters in four bytes are still too few; four characters in eight bytes do.
+  EXPECT_EQ(ErrorNumberOf([] {
+              FieldKey(
+                  "\xC3\x84"
+                  "bc");
+            }),
+            5);
+  EXPECT_EQ(FieldKey("\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F"), "ID:C4D6DCDF");
+}
+
+TEST_F(FieldKeyTest, FewerThanFourCharactersIsError5) {
+  for (const std::string name : {"", "A", "AB", "ABC", "\xC3\x84"}) {
+    EXPECT_EQ(ErrorNumberOf([&] { FieldKey(name); }), 5) << name;
+  }
+}
+
+TEST_F(FieldKeyTest, DoubleByteCharacterGivesItsTwoByteCode) {
+  SetAnsiCodePage("CP932");
+  // HIRAGANA LETTER A is 82 A0 in Shift-JIS; a single-byte character keeps one code.
+  EXPECT_EQ(FieldKey("\xE3\x81\x82"
+                     "abc"),
+            "ID:82A0616263");
+  EXPECT_EQ(FieldKey("ab\xE3\x81\x82"
+                     "c"),
+            "ID:616282A063");
+}
+
+TEST_F(FieldKeyTest, FieldKeyOfTheFieldFollowsItsName) {
+  qmField field;
+  field.Name = "Date";
+  EXPECT_EQ(field.Key(), "ID:44617465");
+  field.Name = "x";
+  EXPECT_EQ(ErrorNumberOf([&] { field.Key(); }), 5);
+}
+
+}  // namespace
+}  // namespace quillmate

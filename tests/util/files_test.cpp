@@ -1,0 +1,251 @@
+#include "util/platform/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "util/error.h"
+#include "util/temp_folder.h"
+
+namespace quillmate {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+void WritePlain(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const QmError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FaultOff {
+ public:
+  ~FaultOff() { SetWriteFaultForTesting(-1); }
+};
+
+TEST(OrdinaryFileExists, OnlyRegularFilesCount) {
+  TempFolder folder;
+  WritePlain(folder.File("a.pdb"), "x");
+  fs::create_directory(folder.File("sub.pdb"));
+  fs::create_symlink(folder.File("a.pdb"), folder.File("link.pdb"));
+  fs::create_symlink(folder.File("gone.pdb"), folder.File("dangling.pdb"));
+  ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+
+  EXPECT_TRUE(OrdinaryFileExists(folder.File("a.pdb")));
+  EXPECT_TRUE(OrdinaryFileExists(folder.File("link.pdb")));  // a link to a file is the file
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("sub.pdb")));
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("dangling.pdb")));
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("pipe")));
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("missing.pdb")));
+  EXPECT_FALSE(OrdinaryFileExists(""));
+  EXPECT_TRUE(FolderExists(folder.File("sub.pdb")));
+  EXPECT_FALSE(FolderExists(folder.File("a.pdb")));
+}
+
+TEST(ReadWholeFile, ReadsEveryByteIncludingZeros) {
+  TempFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  WritePlain(folder.File("data.bin"), bytes);
+  EXPECT_EQ(ReadWholeFile(folder.File("data.bin")), bytes);
+  WritePlain(folder.File("empty"), "");
+  EXPECT_EQ(ReadWholeFile(folder.File("empty")), "");
+}
+
+TEST(ReadWholeFile, FailuresCarryTheirNumbersAndThePath) {
+  TempFolder folder;
+  fs::create_directory(folder.File("sub"));
+  ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0);
+  WritePlain(folder.File("big"), std::string(1000, 'x'));
+
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("missing")); }), err::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("missing/deeper")); }),
+            err::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("sub")); }), err::kPathFileAccess);
+  // A pipe would block the program: refused, not read.
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("pipe")); }), err::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("big"), 999); }), err::kPathFileAccess);
+  EXPECT_EQ(ReadWholeFile(folder.File("big"), 1000).size(), 1000u);
+
+  try {
+    ReadWholeFile(folder.File("missing"));
+    FAIL() << "no error";
+  } catch (const QmError& e) {
+    EXPECT_NE(e.Description().find(folder.File("missing")), std::string::npos) << e.Description();
+  }
+}
+
+TEST(ReadWholeFile, UnreadableFileIsAnAccessError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempFolder folder;
+  WritePlain(folder.File("secret"), "x");
+  ::chmod(folder.File("secret").c_str(), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("secret")); }), err::kPathFileAccess);
+}
+
+TEST(WriteFileAtomic, CreatesAndReplaces) {
+  TempFolder folder;
+  const std::string target = folder.File("out.pdb");
+  WriteFileAtomic(target, std::string("first\0x", 7));
+  EXPECT_EQ(ReadWholeFile(target), std::string("first\0x", 7));
+  WriteFileAtomic(target, "second, longer content");
+  EXPECT_EQ(ReadWholeFile(target), "second, longer content");
+  WriteFileAtomic(target, "");
+  EXPECT_EQ(ReadWholeFile(target), "");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"out.pdb"});
+}
+
+TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {
+  TempFolder folder;
+  const std::string target = folder.File("out.txt");
+  WritePlain(target, "old");
+  ::chmod(target.c_str(), 0640);
+  WriteFileAtomic(target, "new");
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(WriteFileAtomic, NewFileGetsUsualPermissionsNotPrivateOnes) {
+  TempFolder folder;
+  const mode_t old_mask = ::umask(022);
+  WriteFileAtomic(folder.File("new.txt"), "x");
+  ::umask(old_mask);
+  struct stat info;
+  ASSERT_EQ(::stat(folder.File("new.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  FaultOff restore;
+  TempFolder folder;
+  const std::string target = folder.File("keep.pdb");
+  WritePlain(target, "the old content");
+
+  for (std::int64_t after : {0, 1, 5}) {
+    SetWriteFaultForTesting(after);
+    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(target, "new content that is long"); }),
+              err::kPathFileAccess)
+        << "fault after " << after;
+    EXPECT_EQ(ReadWholeFile(target), "the old content");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"keep.pdb"});
+  }
+
+  // A write shorter than the fault point completes; switching the fault off restores all.
+  SetWriteFaultForTesting(100);
+  WriteFileAtomic(target, "short");
+  EXPECT_EQ(ReadWholeFile(target), "short");
+  SetWriteFaultForTesting(-1);
+  WriteFileAtomic(target, std::string(500, 'z'));
+  EXPECT_EQ(ReadWholeFile(target), std::string(500, 'z'));
+}
+
+TEST(WriteFileAtomic, AFailedWriteOfANewFileLeavesNothing) {
+  FaultOff restore;
+  TempFolder folder;
+  SetWriteFaultForTesting(3);
+  try {
+    WriteFileAtomic(folder.File("new.pdb"), "0123456789");
+    FAIL() << "no error";
+  } catch (const QmError& e) {
+    EXPECT_EQ(e.Number(), err::kPathFileAccess);
+    EXPECT_NE(e.Description().find(folder.File("new.pdb")), std::string::npos) << e.Description();
+  }
+  EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+
+TEST(WriteFileAtomic, RefusesMissingFoldersAndFolderTargets) {
+  TempFolder folder;
+  fs::create_directory(folder.File("sub"));
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(folder.File("nowhere/out.pdb"), "x"); }),
+            err::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(folder.File("sub"), "x"); }), err::kPathFileAccess);
+  EXPECT_TRUE(fs::is_directory(folder.File("sub")));
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"sub"});
+}
+
+TEST(WriteFileAtomic, WorksWithARelativeNameInTheCurrentFolder) {
+  TempFolder folder;
+  const auto previous = fs::current_path();
+  fs::current_path(folder.Path());
+  WriteFileAtomic("plain.txt", "abc");
+  fs::current_path(previous);
+  EXPECT_EQ(ReadWholeFile(folder.File("plain.txt")), "abc");
+}
+
+// The local calendar date and time of a file's change, read back as a day count.
+TEST(LastChangeTime, IsTheLocalTimeAsADayCount) {
+  TempFolder folder;
+  const std::string path = folder.File("dated.txt");
+  WritePlain(path, "x");
+
+  struct Case {
+    int year, month, day, hour, minute, second;
+    double expected;
+  };
+  const Case cases[] = {
+      {2001, 1, 1, 0, 0, 0, 36892.0},    {2001, 1, 1, 12, 0, 0, 36892.5},
+      {2024, 2, 29, 18, 0, 0, 45351.75}, {1970, 1, 2, 6, 0, 0, 25570.25},
+      {2100, 3, 1, 0, 0, 0, 73110.0},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_NEAR(LastChangeTime(path), c.expected, 1e-9) << c.year << "-" << c.month << "-" << c.day;
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { LastChangeTime(folder.File("missing")); }), err::kFileNotFound);
+}
+
+TEST(CreateFolder, CreatesOneLevelOnly) {
+  TempFolder folder;
+  CreateFolder(folder.File("new"));
+  EXPECT_TRUE(FolderExists(folder.File("new")));
+  EXPECT_EQ(ErrorNumberOf([&] { CreateFolder(folder.File("new")); }), err::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { CreateFolder(folder.File("a/b")); }), err::kPathFileAccess);
+  EXPECT_FALSE(fs::exists(folder.File("a")));
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
+  const std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '/');
+  EXPECT_TRUE(OrdinaryFileExists(folder + "/quillmate_util_tests")) << folder;
+}
+
+}  // namespace
+}  // namespace quillmate

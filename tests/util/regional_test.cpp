@@ -1,0 +1,142 @@
+#include "util/platform/regional.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmate {
+namespace {
+
+class RegionalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRegional(RegionalSettings{}); }
+  void TearDown() override { SetRegional(RegionalSettings{}); }
+};
+
+TEST_F(RegionalTest, DayCountLandmarks) {
+  EXPECT_EQ(DateSerial(1899, 12, 30), 0);
+  EXPECT_EQ(DateSerial(1904, 1, 1), 1462);
+  EXPECT_EQ(DateSerial(2001, 1, 1), 36892);
+  EXPECT_EQ(DateSerial(1899, 12, 29), -1);
+  EXPECT_EQ(DateSerial(2004, 13, 1), DateSerial(2005, 1, 1));  // months run over
+  EXPECT_EQ(DateSerial(2004, 3, 0), DateSerial(2004, 2, 29));  // day 0 is the day before
+  int y, m, d;
+  SplitDate(1461, y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 19031231);
+}
+
+TEST_F(RegionalTest, GeneralDateForm) {
+  struct Case {
+    DateTime value;
+    const char* text;
+  } cases[] = {
+      {0, "12:00:00 AM"},
+      {0.5, "12:00:00 PM"},
+      {0.75, "6:00:00 PM"},
+      {1462, "1/1/1904"},
+      {37636.75, "1/15/2003 6:00:00 PM"},
+      {-1.25, "12/29/1899 6:00:00 AM"},
+      {2958465, "12/31/9999"},
+      {36892 + 59.0 / 86400, "1/1/2001 12:00:59 AM"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatGeneralDate(c.value), c.text) << c.value;
+}
+
+TEST_F(RegionalTest, OtherPatternsFromSettings) {
+  RegionalSettings rs;
+  rs.short_date = "dd.MM.yyyy";
+  rs.long_time = "HH:mm:ss";
+  SetRegional(rs);
+  EXPECT_EQ(FormatGeneralDate(37636.75), "15.01.2003 18:00:00");
+  EXPECT_EQ(ParseDateTime("14.01.2003"), DateSerial(2003, 1, 14));
+  EXPECT_EQ(ParseDateTime("3.4.2003"), DateSerial(2003, 4, 3));  // day first
+}
+
+TEST_F(RegionalTest, ReadsAsDateOrTime) {
+  struct Case {
+    const char* text;
+    DateTime value;
+  } cases[] = {
+      {"1/2/2004", DateSerial(2004, 1, 2)},
+      {" 12/31/1999 ", DateSerial(1999, 12, 31)},
+      {"2004-01-02", DateSerial(2004, 1, 2)},
+      {"2004-01-02T13:45:30", DateSerial(2004, 1, 2) + TimeSerial(13, 45, 30)},
+      {"1/2/29", DateSerial(2029, 1, 2)},
+      {"1/2/30", DateSerial(1930, 1, 2)},
+      {"January 5, 2004", DateSerial(2004, 1, 5)},
+      {"5 Jan 2004", DateSerial(2004, 1, 5)},
+      {"6:00:00 PM", TimeSerial(18, 0)},
+      {"12:00:00 AM", 0},
+      {"12:30 PM", TimeSerial(12, 30)},
+      {"18:00", TimeSerial(18, 0)},
+      {"9 am", TimeSerial(9, 0)},
+      {"1/15/2003 6:00:00 PM", 37636.75},
+      {"13/1/2004", DateSerial(2004, 1, 13)},  // cannot be a month: read day first
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseDateTime(c.text);
+    ASSERT_TRUE(parsed.has_value()) << c.text;
+    EXPECT_NEAR(*parsed, c.value, 1e-9) << c.text;
+  }
+  for (const char* bad : {"", "abc", "13/13/2004", "2/30/2004", "25:00", "12:60", "1/2/3/4",
+                          "13 PM", "12", "99999999999999/1/1", "Jan"}) {
+    EXPECT_FALSE(ParseDateTime(bad).has_value()) << bad;
+  }
+}
+
+TEST_F(RegionalTest, FormattedValuesReadBack) {
+  for (DateTime value : {0.0, 0.25, 1462.0, 36892.5, 37636.75, 2958465.0, 10.0 + 1.0 / 86400}) {
+    auto back = ParseDateTime(FormatGeneralDate(value));
+    ASSERT_TRUE(back.has_value()) << value;
+    EXPECT_NEAR(*back, value, 1e-9) << value;
+  }
+}
+
+TEST_F(RegionalTest, ReadsAsNumber) {
+  EXPECT_EQ(ParseNumber("42"), 42);
+  EXPECT_EQ(ParseNumber(" +3.5 "), 3.5);
+  EXPECT_EQ(ParseNumber("-1"), -1);
+  EXPECT_EQ(ParseNumber("1,234.5"), 1234.5);
+  EXPECT_EQ(ParseNumber("2E2"), 200);
+  EXPECT_FALSE(ParseNumber("ID:41").has_value());
+  EXPECT_FALSE(ParseNumber("NAME").has_value());
+  EXPECT_FALSE(ParseNumber(".").has_value());
+  RegionalSettings rs;
+  rs.decimal_separator = ',';
+  rs.thousands_separator = '.';
+  SetRegional(rs);
+  EXPECT_EQ(ParseNumber("1.234,5"), 1234.5);
+}
+
+TEST_F(RegionalTest, UpperCaseAndCaseBlindOrder) {
+  EXPECT_EQ(UpperCase("abc xyz"), "ABC XYZ");
+  EXPECT_EQ(UpperCase("\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");  // été
+  EXPECT_EQ(CompareTextNoCase("apple", "APPLE"), 0);
+  EXPECT_LT(CompareTextNoCase("apple", "Banana"), 0);
+  EXPECT_GT(CompareTextNoCase("banana", "APPLE"), 0);
+  EXPECT_LT(CompareTextNoCase("", "a"), 0);
+  EXPECT_LT(CompareTextNoCase("ab", "abc"), 0);
+  EXPECT_LT(CompareTextNoCase("9", "a"), 0);
+  EXPECT_LT(CompareTextNoCase("-", "0"), 0);
+  // Accented letters sort with their base letter, before the next letter.
+  EXPECT_LT(CompareTextNoCase("\xC3\xA9t\xC3\xA9", "f"), 0);
+  EXPECT_GT(CompareTextNoCase("\xC3\xA9t\xC3\xA9", "ete"), 0);
+  // Broken UTF-8 is compared, never a crash.
+  EXPECT_NE(CompareTextNoCase("\xFF\xFE", "a"), 2);
+}
+
+TEST_F(RegionalTest, DateArithmetic) {
+  DateTime base = 1462;  // 1904-01-01 00:00
+  EXPECT_DOUBLE_EQ(DateAddSeconds(base, 3600), 1462 + 1.0 / 24);
+  EXPECT_DOUBLE_EQ(DateAddHours(base, 36), 1463.5);
+  EXPECT_EQ(SecondsBetween(base, 36892), 3061152000.0);
+  EXPECT_EQ(SecondsBetween(36892, base), -3061152000.0);
+  EXPECT_EQ(HourOf(37636.75), 18);
+  EXPECT_EQ(MinuteOf(TimeSerial(13, 45, 30)), 45);
+  EXPECT_EQ(SecondOf(TimeSerial(13, 45, 30)), 30);
+  EXPECT_DOUBLE_EQ(TimeSerial(24, 0), 1.0);
+  // Before 1899-12-30 the fraction still counts forward within the day.
+  EXPECT_DOUBLE_EQ(DateAddHours(-1, 6), -1.25);
+  EXPECT_DOUBLE_EQ(DateAddHours(-1.25, 24), -0.25 + 0.5);  // 1899-12-30 06:00 is 0.25
+}
+
+}  // namespace
+}  // namespace quillmate
