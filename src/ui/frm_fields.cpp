@@ -81,6 +81,7 @@ frmFields::frmFields(QWidget* parent)
   }
   lstFields_->setFont(fixed);
   lstFields_->setItemDelegate(new TabStopDelegate(lstFields_));
+  lstFields_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lstFields_->setMinimumSize(TwipsX(this, 3735), TwipsY(this, 3585));
 
   // OK answers both Enter and Esc.

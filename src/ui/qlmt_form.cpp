@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/button_pictures.h"
 #include "ui/dialog_pickers.h"
@@ -40,6 +41,12 @@ W* Named(W* widget, const char* name) {
 
 QFont Bold(QFont font) {
   font.setBold(true);
+  return font;
+}
+
+// Set explicitly, so that it is not inherited from a bold parent.
+QFont Regular(QFont font) {
+  font.setBold(false);
   return font;
 }
 
@@ -84,7 +91,7 @@ QToolButton* LargeButton(const QString& caption, const QIcon& picture, const cha
   const int side = TwipsY(parent, 1095);
   button->setIconSize(QSize(side / 2, side / 2));
   button->setMinimumSize(TwipsX(parent, 1335), side);
-  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }
 
@@ -135,7 +142,9 @@ void QLMTForm::BuildControls() {
   txtInstructions_->setFrameStyle(QFrame::NoFrame);
   txtInstructions_->setPalette(yellow);
   txtInstructions_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  txtInstructions_->setMinimumWidth(TwipsX(this, 2235));
+  // Wider than designed: the import text should read without scrolling at the window's
+  // first size.
+  txtInstructions_->setMinimumWidth(TwipsX(this, 2900));
   auto* panel = new QVBoxLayout(Picture1_);
   panel->addWidget(Label2_);
   panel->addWidget(txtInstructions_, 1);
@@ -155,10 +164,15 @@ void QLMTForm::BuildControls() {
   Label6_ = Named(new QLabel(QStringLiteral("Fields:"), def), "Label6");
   LabNumFields_ = BorderedLabel("LabNumFields", def);
   CmdViewFields_ = Named(new QPushButton(QStringLiteral("Show Fields"), def), "CmdViewFields");
-  for (QWidget* child : FrmXDF->findChildren<QWidget*>()) child->setFont(font());
-  LabCreatorID_->setMinimumWidth(TwipsX(this, 735));
-  LabType_->setMinimumWidth(TwipsX(this, 495));
-  LabNumFields_->setMinimumWidth(TwipsX(this, 495));
+  for (QWidget* child : FrmXDF->findChildren<QWidget*>()) child->setFont(Regular(font()));
+  // Four-character codes and up to five digits must show whole in any font.
+  const QFontMetrics metrics(font());
+  const int code_width = metrics.horizontalAdvance(QStringLiteral("WWWW")) + metrics.height() / 2;
+  LabCreatorID_->setMinimumWidth(std::max(TwipsX(this, 735), code_width));
+  LabType_->setMinimumWidth(std::max(TwipsX(this, 495), code_width));
+  LabNumFields_->setMinimumWidth(
+      std::max(TwipsX(this, 495),
+               metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.height() / 2));
   auto* def_grid = new QGridLayout(FrmXDF);
   def_grid->addWidget(txtXdfFilename_, 0, 0, 1, 6);
   def_grid->addWidget(cmdXdfSelect_, 0, 6);
@@ -187,7 +201,7 @@ void QLMTForm::BuildControls() {
   lblDest_ = Named(new QLabel(conv), "lblDest");
   txtDestFilename_ = ReadOnlyBox("txtDestFilename", conv);
   cmdDestSelect_ = Named(new QPushButton(QStringLiteral("select"), conv), "cmdDestSelect");
-  for (QWidget* child : FrmConvert->findChildren<QWidget*>()) child->setFont(font());
+  for (QWidget* child : FrmConvert->findChildren<QWidget*>()) child->setFont(Regular(font()));
   // The two options form one group; the window's code may clear both.
   options_ = new QButtonGroup(this);
   options_->setObjectName(QStringLiteral("OptionGroup"));
@@ -242,8 +256,8 @@ void QLMTForm::BuildControls() {
   auto* bottom = new QHBoxLayout;
   bottom->addLayout(status, 1);
   bottom->addLayout(small_buttons);
-  bottom->addWidget(ComConvert_);
-  bottom->addWidget(CmdEnd_);
+  bottom->addWidget(ComConvert_, 0, Qt::AlignBottom);
+  bottom->addWidget(CmdEnd_, 0, Qt::AlignBottom);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Picture1_, 0, 0, 2, 1);
@@ -365,7 +379,8 @@ void QLMTForm::closeEvent(QCloseEvent* event) {
 void QLMTForm::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
-    adjustSize();
+    // The designed size, or more where the fonts need it.
+    resize(minimumSizeHint().expandedTo(QSize(TwipsX(this, 9600), TwipsY(this, 5600))));
     if (const QScreen* where = screen()) {
       move(where->availableGeometry().center() - rect().center());
     }
