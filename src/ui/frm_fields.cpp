@@ -77,6 +77,8 @@ frmFields::frmFields(QWidget* parent)
   fixed.setPointSizeF(9.75);
   if (!QFontInfo(fixed).fixedPitch()) {
     fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     fixed.setPointSizeF(9.75);
   }
   lstFields_->setFont(fixed);

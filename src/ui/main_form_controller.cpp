@@ -249,7 +249,9 @@ void QLMTController::OpenDefinition() {
     xdf.Load(picked.value);
     // Whether the definition names a CSV file is read before anything below can rewrite
     // its data file name (selecting Import unticks CSV, which re-derives that name).
-    const bool names_csv = IsCsvName(xdf.DataFilename());
+    const std::string loaded_data = xdf.DataFilename();
+    const std::string loaded_pdb = xdf.PDBFilename();
+    const bool names_csv = IsCsvName(loaded_data);
     ShowDefinition();
     state_.cmdInputSelect.enabled = true;
     state_.cmdDestSelect.enabled = true;
@@ -264,6 +266,12 @@ void QLMTController::OpenDefinition() {
     }
     SetCsvChecked(names_csv);
     state_.txtDestFilename.text = state_.OptImport.checked ? xdf.DataFilename() : xdf.PDBFilename();
+    // Selecting Import may have rewritten a name and then put it back: only a name that
+    // really differs from the file's counts as a change.
+    if (EqualsNoCase(xdf.DataFilename(), loaded_data) &&
+        EqualsNoCase(xdf.PDBFilename(), loaded_pdb)) {
+      xdf.IsChanged = false;
+    }
   } catch (const std::exception&) {
     Inform(picked.value + " is not a valid XDF file");
     ResetForm();

@@ -28,7 +28,7 @@ class FieldsAndAboutTest : public QObject {
     xdf.SetFieldNames(3, "Sign");
     xdf.SetFieldTypes(3, 5);
     const std::vector<std::string> expected = {
-        "001\tName\tAlphaNumeric", std::string("002\tQt\0\0\tAlarm", 13), "003\tSign\tDINK"};
+        "001\tName\tAlphaNumeric", std::string("002\tQt\0\0\tAlarm", 14), "003\tSign\tDINK"};
     QCOMPARE(FieldListLines(xdf), expected);
   }
 
@@ -76,7 +76,7 @@ class FieldsAndAboutTest : public QObject {
     // The padding NULs of a short name are not shown.
     QCOMPARE(list->item(1)->text(), QStringLiteral("002\tDa\tDate"));
     QCOMPARE(list->currentRow(), 0);
-    QVERIFY(QFontInfo(list->font()).fixedPitch());
+    QVERIFY(list->font().fixedPitch());
     auto* ok = Find<QPushButton>(fields, "cmdOK");
     QVERIFY(ok->isDefault());
     QTest::mouseClick(ok, Qt::LeftButton);

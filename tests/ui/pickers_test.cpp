@@ -131,8 +131,10 @@ class PickersTest : public QObject {
     QCOMPARE(folders->Path(), Native(Sub("Sub")));
     QTRY_COMPARE(files->Names(), QStringList{QStringLiteral("inner.xdf")});
     QTRY_VERIFY(files->SelectName(QStringLiteral("inner.xdf")));
-    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {},
-                       files->visualRect(files->currentIndex()).center());
+    QTRY_VERIFY(files->visualRect(files->currentIndex()).isValid());
+    const QPoint inner = files->visualRect(files->currentIndex()).center();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, inner);
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, inner);
     QVERIFY(picker->OK);
     QCOMPARE(picker->Filename, Sub("Sub/inner.xdf").toStdString());
   }
