@@ -110,7 +110,7 @@ void FolderList::OpenItem(QListWidgetItem* item) {
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (enter_opens_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     if (QListWidgetItem* item = currentItem();
         item != nullptr && item->data(kPathRole).toString() != path_) {
       OpenItem(item);

@@ -1,6 +1,7 @@
 // The pickers' folder list: the current folder with its parents above it and its
-// sub-folders below, each indented by depth. A double-click (or Enter) opens a folder and
-// makes it current; a single click only highlights it.
+// sub-folders below, each indented by depth. A double-click opens a folder and makes it
+// current; a single click only highlights it. Enter opens the highlighted folder too, unless
+// the dialog's default button is to answer Enter.
 #pragma once
 
 #include <QListWidget>
@@ -20,6 +21,7 @@ class FolderList : public QListWidget {
   bool SetPath(const QString& folder);
   // Re-reads the current folder from the disk.
   void Refresh();
+  void SetEnterOpens(bool opens) { enter_opens_ = opens; }
 
  signals:
   void PathChanged(const QString& path);
@@ -31,6 +33,7 @@ class FolderList : public QListWidget {
   void OpenItem(QListWidgetItem* item);
 
   QString path_;
+  bool enter_opens_ = true;
 };
 
 }  // namespace quillmate

@@ -51,6 +51,7 @@ frmBrowseFolder::frmBrowseFolder(QWidget* parent)
   txtPath_->setReadOnly(true);
   // OK answers Enter; Esc closes the dialog as Cancel does.
   cmdOK_->setDefault(true);
+  dirFolders_->SetEnterOpens(false);
   cmdCancel_->setAutoDefault(false);
   cmdCreate_->setAutoDefault(false);
 

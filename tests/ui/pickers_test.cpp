@@ -181,6 +181,27 @@ class PickersTest : public QObject {
     QCOMPARE(QString::fromStdString(picker.Path), Native(dir_->path()));
   }
 
+  void enterInFolderPickerIsOk() {
+    frmBrowseFolder picker;
+    picker.Path = dir_->path().toStdString();
+    picker.show();
+    auto* folders = Find<FolderList>(picker, "dirFolders");
+    SingleClick(folders, ItemNamed(folders, QStringLiteral("Other")));
+    QTest::keyClick(folders, Qt::Key_Return);
+    QVERIFY(picker.OK);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(QString::fromStdString(picker.Path), Native(dir_->path()));
+  }
+
+  void enterInFilePickerOpensHighlightedFolder() {
+    auto picker = FilePicker(dir_->path().toStdString(), "*.xdf");
+    auto* folders = Find<FolderList>(*picker, "Dir1");
+    SingleClick(folders, ItemNamed(folders, QStringLiteral("Sub")));
+    QTest::keyClick(folders, Qt::Key_Return);
+    QCOMPARE(folders->Path(), Native(Sub("Sub")));
+    QVERIFY(picker->isVisible());
+  }
+
   void folderPickerFollowsOpenedFolder() {
     frmBrowseFolder picker;
     picker.Path = dir_->path().toStdString();
