@@ -196,9 +196,12 @@ class ConvertNowTest : public QObject {
              "Transfer Definition file (" + xdf + ") created successfully.");
     QVERIFY(StatusHas("XDF file created: Orders.xdf"));
     ExpectStart();
-    // The definition written describes the database's two fields.
+    // The definition written describes the database's two fields; the three-letter name
+    // keeps its NUL padding.
     const std::string saved = ReadFile(xdf);
-    QVERIFY2(saved.find("\"Name\",0,\"Qty\",4") != std::string::npos, saved.c_str());
+    const std::string fields("\"Name\",0,\"Qty\0\",4\r\n", 19);
+    QVERIFY(saved.size() >= fields.size());
+    QCOMPARE(saved.substr(saved.size() - fields.size()), fields);
   }
 
   void importWithoutDefinitionNoWritesNothing() {
