@@ -1,6 +1,7 @@
 // Convert Now and the close question: the checks before a run, the runs themselves, the
 // offer to save the definition, the return to the start state, and re-entry while busy.
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -334,6 +335,45 @@ class ConvertNowTest : public QObject {
     }
     QVERIFY(reported);
     ExpectStart();
+  }
+
+  void bundledExampleRoundTrip() {
+    // What a person does with the example: import it, keep the definition, export it back
+    // into another folder, and import that again: the text must come out the same.
+    const QString examples = QDir::cleanPath(QStringLiteral(QM_FIXTURES_DIR "/../../examples"));
+    if (!QFileInfo::exists(examples + QStringLiteral("/notes.pdb"))) QSKIP("no bundled example");
+    const std::string pdb = Path("notes.pdb");
+    QVERIFY(QFile::copy(examples + QStringLiteral("/notes.pdb"), QString::fromStdString(pdb)));
+
+    Click("OptImport");
+    pickers_->Choose(pdb);
+    Click("cmdInputSelect");
+    ui_->answers.push_back(MsgResult::kYes);
+    Click("ComConvert");
+    QVERIFY2(Exists(Path("notes.xdf")), Status().c_str());
+    const std::string first = ReadFile(Path("notes.txt"));
+    QVERIFY(first.find("notes-Pict-00001.bmp") != std::string::npos);
+    QVERIFY(Exists(Path("notes-Pict-00001.bmp")));
+
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("back")));
+    const std::string back = Path("back");
+    pickers_->Choose(Path("notes.xdf"));
+    Click("cmdXdfSelect");
+    Click("OptExp");
+    pickers_->Choose(back);
+    Click("cmdDestSelect");
+    Click("ComConvert");
+    QVERIFY2(Exists(back + "/notes.pdb"), Status().c_str());
+
+    Click("OptImport");
+    pickers_->Choose(back + "/notes.pdb");
+    Click("cmdInputSelect");
+    ui_->answers.push_back(MsgResult::kNo);
+    Click("ComConvert");
+    QString second = QString::fromStdString(ReadFile(back + "/notes.txt"));
+    second.replace(QString::fromStdString(back), dir_->path());
+    QCOMPARE(second, QString::fromStdString(first));
+    for (const auto& m : ui_->messages) QVERIFY2(m.icon != MsgIcon::kStop, m.text.c_str());
   }
 
   void convertNowIsNotReenteredWhileBusy() {
