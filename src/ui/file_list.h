@@ -34,7 +34,9 @@ class FileList : public QListView {
   void FolderLoaded();
 
  private:
-  QFileSystemModel* model_;
+  QFileSystemModel* NewModel();
+
+  QFileSystemModel* model_ = nullptr;
   QString folder_;
   QString pattern_;
 };

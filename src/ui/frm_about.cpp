@@ -124,6 +124,8 @@ frmAbout::frmAbout(QWidget* parent)
   grid->addWidget(cmdOK_, 5, 1);
   grid->setColumnStretch(0, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+  // Sized now, so that showing it centres it on its owner.
+  adjustSize();
 }
 
 void frmAbout::showEvent(QShowEvent* event) {

@@ -72,6 +72,8 @@ frmBrowseFolder::frmBrowseFolder(QWidget* parent)
   grid->addLayout(buttons, 1, 1, 3, 1);
   grid->setRowStretch(2, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+  // Sized now, so that showing it centres it on its owner.
+  adjustSize();
 
   connect(dlbDrives_, &DriveList::DriveChosen, this, &frmBrowseFolder::ChooseDrive);
   connect(dirFolders_, &FolderList::PathChanged, txtPath_, &QLineEdit::setText);

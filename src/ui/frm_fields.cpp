@@ -96,6 +96,8 @@ frmFields::frmFields(QWidget* parent)
   grid->addWidget(cmdOK_, 2, 1);
   grid->setColumnStretch(0, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+  // Sized now, so that showing it centres it on its owner.
+  adjustSize();
 }
 
 void frmFields::showEvent(QShowEvent* event) {

@@ -54,6 +54,8 @@ frmFileDlg::frmFileDlg(QWidget* parent)
   grid->addLayout(buttons, 2, 1);
   grid->setRowStretch(1, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+  // Sized now, so that showing it centres it on its owner.
+  adjustSize();
 
   connect(Drive1_, &DriveList::DriveChosen, this, &frmFileDlg::ChooseDrive);
   connect(Dir1_, &FolderList::PathChanged, this,

@@ -139,6 +139,19 @@ class PickersTest : public QObject {
     QCOMPARE(picker->Filename, Sub("Sub/inner.xdf").toStdString());
   }
 
+  void fileListShowsNoFoldersAfterGoingUp() {
+    auto picker = FilePicker(Sub("Sub").toStdString(), "*.xdf");
+    auto* folders = Find<FolderList>(*picker, "Dir1");
+    auto* files = Find<FileList>(*picker, "File1");
+    QTRY_COMPARE(files->Names(), QStringList{QStringLiteral("inner.xdf")});
+    DoubleClick(folders, ItemNamed(folders, QFileInfo(dir_->path()).fileName()));
+    QCOMPARE(folders->Path(), Native(dir_->path()));
+    QTRY_COMPARE(files->Names(), (QStringList{QStringLiteral("a.xdf"), QStringLiteral("B.XDF")}));
+    // Still only files once the folder has been read completely.
+    QTest::qWait(200);
+    QCOMPARE(files->Names(), (QStringList{QStringLiteral("a.xdf"), QStringLiteral("B.XDF")}));
+  }
+
   void missingPathOpensAnyway() {
     auto picker = FilePicker(Sub("nowhere").toStdString(), "*.xdf");
     QVERIFY(picker->isVisible());
