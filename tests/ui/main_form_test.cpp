@@ -1,14 +1,17 @@
 // The main window's states and handlers: start, Import, Export, opening a definition, the
 // CSV box, the source and destination pickers, and the status log.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -140,6 +143,96 @@ class MainFormTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QCOMPARE(Text(name.toLatin1().constData()), caption);
+  }
+
+  void controlsSitInTheirFrames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("frame");
+    const std::pair<const char*, const char*> rows[] = {
+        {"Label2", "Picture1"},
+        {"txtInstructions", "Picture1"},
+        {"txtXdfFilename", "FrmXDF"},
+        {"cmdXdfSelect", "FrmXDF"},
+        {"LabDBName", "FrmXDF"},
+        {"LabCreatorID", "FrmXDF"},
+        {"LabType", "FrmXDF"},
+        {"LabNumFields", "FrmXDF"},
+        {"CmdViewFields", "FrmXDF"},
+        {"OptImport", "FrmConvert"},
+        {"OptExp", "FrmConvert"},
+        {"chkCSV", "FrmConvert"},
+        {"lblSource", "FrmConvert"},
+        {"txtInputFilename", "FrmConvert"},
+        {"cmdInputSelect", "FrmConvert"},
+        {"lblDest", "FrmConvert"},
+        {"txtDestFilename", "FrmConvert"},
+        {"cmdDestSelect", "FrmConvert"},
+        {"TxtStatus", "QLMTForm"},
+        {"ComConvert", "QLMTForm"},
+        {"CmdEnd", "QLMTForm"},
+    };
+    for (const auto& [name, frame] : rows) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(frame);
+    }
+  }
+
+  void controlsSitInTheirFrames() {
+    QFETCH(QString, name);
+    QFETCH(QString, frame);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), frame);
+  }
+
+  void optionsAreOneGroup() {
+    auto* import = Find<QRadioButton>(*form_, "OptImport");
+    auto* exp = Find<QRadioButton>(*form_, "OptExp");
+    QVERIFY(import->group() != nullptr);
+    QCOMPARE(import->group(), exp->group());
+    // CSV sits between the two options.
+    QVERIFY(import->x() < Find<QCheckBox>(*form_, "chkCSV")->x());
+    QVERIFY(Find<QCheckBox>(*form_, "chkCSV")->x() < exp->x());
+  }
+
+  void helpButtonAndF1OpenTheManual() {
+    const std::string manual = ProgramFolder() + "/DUVODuvo.pdf";
+    if (OrdinaryFileExists(manual)) QSKIP("a manual lies beside the test program");
+    const std::string expected = "Install Adobe Acrobat Reader to read:" + manual;
+    Click("cmdHelp");
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    QCOMPARE(ui_->Texts(), (std::vector<std::string>{expected, expected}));
+  }
+
+  void showFieldsListsTheOpenDefinition() {
+    OpenXdf(MakeXdf("Orders.xdf", "Orders.txt", "Orders.pdb"));
+    QStringList lines;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      caption = modal->windowTitle();
+      auto* list = Find<QListWidget>(*modal, "lstFields");
+      for (int i = 0; list != nullptr && i < list->count(); ++i) lines << list->item(i)->text();
+      QTest::mouseClick(Find<QPushButton>(*modal, "cmdOK"), Qt::LeftButton);
+    });
+    Click("CmdViewFields");
+    QCOMPARE(caption, QStringLiteral("Field Structure"));
+    QCOMPARE(lines, (QStringList{QStringLiteral("001\tName\tAlphaNumeric"),
+                                 QStringLiteral("002\tQty\tDIcon")}));
+  }
+
+  void aboutButtonShowsVersion() {
+    QString version;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      version = Find<QLabel>(*modal, "lblVersion")->text();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("cmdAbout");
+    QCOMPARE(version, QStringLiteral("Version 6.0 build 40 SP9"));
   }
 
   void windowCaptionAndLog() {
