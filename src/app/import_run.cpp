@@ -1,6 +1,7 @@
 // Palm database -> text data file, one bitmap file per picture.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/conversion_runs.h"
 #include "app/picture_file_names.h"
@@ -39,13 +40,14 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
 // The text of one field of one record: empty when the database or the record lacks the
 // field; the picture file's path for a picture (empty when the field holds none).
 std::string ValueOf(qmDatabase& db, const qmRecord& record, const std::string& name,
-                    const std::string& data_filename, int record_number) {
+                    const std::string& picture_name, const std::string& data_filename,
+                    int record_number) {
   qmFields& structure = db.Structure();
   if (!structure.Exists(name) || !record.Fields.Exists(name)) return "";
   const qmFieldPtr field = record.Fields.Item(name);
   if (structure.Item(name)->Code == kDINK) {
     if (!field->Value.HoldsPicture()) return "";
-    const std::string path = PictureFilePath(data_filename, name, record_number);
+    const std::string path = PictureFilePath(data_filename, picture_name, record_number);
     SavePictureFile(path, *field->Value.ToPicture());
     return path;
   }
@@ -69,11 +71,15 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
 
     if (record_count > kMaxCount16) Raise(err::kOverflow);
+    std::vector<std::string> names;
+    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+    const std::vector<std::string> picture_names = DistinctPictureNames(names);
     int i = 0;
     for (const qmRecordPtr& record : db->Records) {
       ++i;
       for (int j = 1; j <= xdf.NumFields(); ++j) {
-        writer.WriteText(ValueOf(*db, *record, xdf.FieldNames(j), xdf.DataFilename(), i));
+        writer.WriteText(
+            ValueOf(*db, *record, names[j - 1], picture_names[j - 1], xdf.DataFilename(), i));
         if (j == xdf.NumFields()) writer.EndLine();
       }
     }
