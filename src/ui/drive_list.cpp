@@ -18,7 +18,11 @@ QStringList DriveRoots() {
   for (const QFileInfo& drive : QDir::drives()) roots << drive.absoluteFilePath();
 #else
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (volume.isValid() && volume.isReady()) roots << volume.rootPath();
+    // Files mounted on their own (containers bind-mount /etc/hosts and the like) are no
+    // drives.
+    if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir()) {
+      roots << volume.rootPath();
+    }
   }
 #endif
   roots.removeDuplicates();
