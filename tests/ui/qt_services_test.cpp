@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +195,20 @@ class QtServicesTest : public QObject {
     char name[] = "duvoduvo";
     char* argv[] = {name, nullptr};
     QCOMPARE(RunWindowRoad(1, argv), 1);
+  }
+
+  void programWithoutArgumentsAndDisplayExitsOne() {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      env.remove(QString::fromLatin1(name));
+    }
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QM_PROGRAM_PATH), QStringList());
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("no display"));
   }
 
   void displayNamesAllowTheWindow_data() {
