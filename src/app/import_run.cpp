@@ -37,18 +37,20 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
   xdf.IsChanged = true;
 }
 
-// One column of the data file: its name as the lookup value, and the structure's field of
-// that name (null when the database lacks it), found once for all records.
+// One column of the data file: its name as the lookup value, the name its picture files
+// take, and the structure's field of that name (null when the database lacks it), found
+// once for all records.
 struct Column {
-  std::string name;
   Variant lookup;
+  std::string picture_name;
   qmFieldPtr in_structure;
 };
 
-std::vector<Column> ColumnsOf(const qmXDF& xdf, const qmDatabase& db) {
+std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
+                              const std::vector<std::string>& picture_names, const qmDatabase& db) {
   std::vector<Column> columns;
-  for (int j = 1; j <= xdf.NumFields(); ++j) {
-    Column column{xdf.FieldNames(j), Variant(xdf.FieldNames(j)), nullptr};
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    Column column{Variant(names[j]), picture_names[j], nullptr};
     column.in_structure = db.Structure().TryItem(column.lookup);
     columns.push_back(std::move(column));
   }
@@ -64,7 +66,7 @@ std::string ValueOf(const Column& column, const qmRecord& record, const std::str
   if (!field) return "";
   if (column.in_structure->Code == kDINK) {
     if (!field->Value.HoldsPicture()) return "";
-    const std::string path = PictureFilePath(data_filename, column.name, record_number);
+    const std::string path = PictureFilePath(data_filename, column.picture_name, record_number);
     SavePictureFile(path, *field->Value.ToPicture());
     return path;
   }
@@ -88,7 +90,9 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
 
     if (record_count > kMaxCount16) Raise(err::kOverflow);
-    const std::vector<Column> columns = ColumnsOf(xdf, *db);
+    std::vector<std::string> names;
+    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+    const std::vector<Column> columns = ColumnsOf(names, DistinctPictureNames(names), *db);
     int i = 0;
     for (const qmRecordPtr& record : db->Records) {
       ++i;

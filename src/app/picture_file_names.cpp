@@ -1,6 +1,9 @@
 #include "app/picture_file_names.h"
 
 #include <cstdio>
+#include <map>
+
+#include "util/platform/regional.h"
 
 namespace quillmate {
 
@@ -15,6 +18,23 @@ std::string FileNameSafe(std::string_view name, PathStyle style) {
     if (bad) c = '_';
   }
   return out;
+}
+
+std::vector<std::string> DistinctPictureNames(const std::vector<std::string>& field_names,
+                                              PathStyle style) {
+  std::vector<std::string> result;
+  result.reserve(field_names.size());
+  std::map<std::string, std::string> owner;  // upper-case file name -> field name using it
+  for (std::size_t j = 0; j < field_names.size(); ++j) {
+    std::string safe = FileNameSafe(field_names[j], style);
+    auto [it, fresh] = owner.emplace(UpperCase(safe), field_names[j]);
+    if (!fresh && it->second != field_names[j]) {
+      safe += "_" + std::to_string(j + 1);
+      owner.emplace(UpperCase(safe), field_names[j]);
+    }
+    result.push_back(std::move(safe));
+  }
+  return result;
 }
 
 std::string PictureFilePath(std::string_view data_filename, std::string_view field_name,

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/file_names.h"
 
@@ -12,6 +13,14 @@ namespace quillmate {
 // other control characters, the path separators, and in the Windows style also <>:"|?*.
 // A field name from a database thus never cuts a file name short or chooses a folder.
 std::string FileNameSafe(std::string_view name, PathStyle style = kNativePathStyle);
+
+// The names the picture files of these columns are made from, position by position: the
+// file-name-safe name, with "_" and the column number added where an earlier column with
+// another name would give the same file name (names that differ only in characters a file
+// name cannot hold, or only in letter case, which many file systems ignore). So no
+// column's pictures overwrite another's.
+std::vector<std::string> DistinctPictureNames(const std::vector<std::string>& field_names,
+                                              PathStyle style = kNativePathStyle);
 
 // The picture file for record `record_number` (1-based) and field `field_name`:
 // "<base name of the data file>-<field name>-<five digits>.bmp", in the data file's

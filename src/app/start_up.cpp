@@ -42,7 +42,6 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
 }  // namespace
 
 int RunRequest(const Request& request) {
-  LoadPalmPalette();
   qmXDF xdf;
   bool converted = false;
   switch (request.mode) {
@@ -67,12 +66,14 @@ int RunRequest(const Request& request) {
 }
 
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
+  LoadPalmPalette();  // both roads draw and match colours with it
   if (args.empty()) return WindowRoad(window_road);
   return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
 }
 
 int MainFromArgumentText(const std::string& argument_text,
                          const std::function<int()>& window_road) {
+  LoadPalmPalette();
   if (argument_text.empty()) return WindowRoad(window_road);
   return CommandLineRoad([&argument_text] { return ReadRequestFromArgumentText(argument_text); });
 }

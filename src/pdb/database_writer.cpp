@@ -56,15 +56,14 @@ std::string ShownFieldName(std::string name) {
 }  // namespace
 
 void qmDatabase::SaveDatabase(const std::string& filename) {
+  // Each record's verdicts are taken first (the test may raise a type mismatch, which
+  // then leaves the record whole), and the valueless fields go in one pass.
+  std::vector<char> drop;
   for (const qmRecordPtr& record : Records) {
-    std::int32_t position = 1;
-    while (position <= record->Fields.Count()) {
-      if (pdb::FieldHoldsValue(*record->Fields.Item(Variant(position)))) {
-        ++position;
-      } else {
-        record->Fields.Remove(Variant(position));
-      }
-    }
+    drop.clear();
+    for (const qmFieldPtr& field : record->Fields) drop.push_back(!pdb::FieldHoldsValue(*field));
+    std::size_t next = 0;
+    record->Fields.RemoveWhere([&](const qmField&) { return drop[next++] != 0; });
   }
   const std::vector<std::uint8_t> image = SaveDatabaseByteStream();
   // The image is complete before the file is touched; the atomic replace leaves the old

@@ -450,5 +450,28 @@ TEST_F(ConversionRunTest, ImportOfAnEmptyPictureFieldWritesAnEmptyValue) {
   EXPECT_FALSE(OrdinaryFileExists(folder_.File("data-Pict-00001.bmp")));
 }
 
+TEST_F(ConversionRunTest, ImportKeepsPicturesOfColumnsWhoseFileNamesWouldCollide) {
+  // "Sg" padded with zero characters and a field really named "Sg__" would both give
+  // "-Sg__-" file names; the second column's pictures must not overwrite the first's.
+  auto db = QLMT().NewDatabase();
+  auto record = std::make_shared<qmRecord>();
+  testing::AddValue(*record, std::string("Sg\0\0", 4), kDINK,
+                    Variant(testing::BlackAndWhitePicture()))
+      ->Depth = 1;
+  testing::AddValue(*record, "Sg__", kDINK, Variant(testing::ColourPicture()));
+  db->Records.AddRecord(record);
+  const std::string pdb = folder_.File("two.pdb");
+  db->SaveDatabase(pdb);
+
+  const std::string data = folder_.File("data.txt");
+  qmXDF xdf = ImportDefinition(pdb, data);
+  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  const std::string first = folder_.File("data-Sg__-00001.bmp");
+  const std::string second = folder_.File("data-Sg___2-00001.bmp");
+  EXPECT_EQ(ReadBytes(data), "\"" + first + "\",\"" + second + "\"\r\n");
+  EXPECT_EQ(LoadPictureFile(first)->Pixels(), testing::BlackAndWhitePicture()->Pixels());
+  EXPECT_EQ(LoadPictureFile(second)->Pixels(), testing::ColourPicture()->Pixels());
+}
+
 }  // namespace
 }  // namespace quillmate

@@ -61,3 +61,29 @@ TEST(PictureFilePath, BaseNameFieldAndFiveDigitRecordNumber) {
 
 }  // namespace
 }  // namespace quillmate
+
+namespace quillmate {
+namespace {
+
+TEST(DistinctPictureNames, CollidingColumnsGetTheirColumnNumber) {
+  using namespace std::string_literals;
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> picture_names;
+  };
+  const std::vector<Case> cases = {
+      {{"Sign", "Logo"}, {"Sign", "Logo"}},
+      // Zero characters and a real underscore would share one file.
+      {{"ab\0\0"s, "ab__"}, {"ab__", "ab___2"}},
+      // Many file systems ignore letter case.
+      {{"Sign", "SIGN", "sign"}, {"Sign", "SIGN_2", "sign_3"}},
+      // The same column listed twice writes the same pictures: one file is right.
+      {{"Sign", "Sign"}, {"Sign", "Sign"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DistinctPictureNames(c.names, PathStyle::kPosix), c.picture_names);
+  }
+}
+
+}  // namespace
+}  // namespace quillmate

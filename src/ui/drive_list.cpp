@@ -1,0 +1,78 @@
+#include "ui/drive_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QStringList>
+
+namespace quillmate {
+namespace {
+
+QString NativeFolder(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+QStringList DriveRoots() {
+  QStringList roots;
+#ifdef _WIN32
+  for (const QFileInfo& drive : QDir::drives()) roots << drive.absoluteFilePath();
+#else
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    // Files mounted on their own (containers bind-mount /etc/hosts and the like) are no
+    // drives.
+    if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir()) {
+      roots << volume.rootPath();
+    }
+  }
+#endif
+  roots.removeDuplicates();
+  roots.sort(Qt::CaseInsensitive);
+  return roots;
+}
+
+}  // namespace
+
+QString DriveOf(const QString& path) {
+  if (path.isEmpty()) return {};
+  const QStorageInfo volume(path);
+  if (!volume.isValid()) return {};
+  return volume.rootPath();
+}
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+  Refresh();
+  connect(this, &QComboBox::activated, this,
+          [this](int index) { emit DriveChosen(itemData(index).toString()); });
+}
+
+void DriveList::Refresh() {
+  const QString chosen = Drive();
+  clear();
+  for (const QString& root : DriveRoots()) {
+    const QStorageInfo volume(root);
+    QString label = NativeFolder(root);
+    const QString name = volume.displayName();
+    if (!name.isEmpty() && name != root) label += QStringLiteral("  [") + name + QLatin1Char(']');
+    addItem(label, root);
+  }
+  if (!chosen.isEmpty()) setCurrentIndex(findData(chosen));
+}
+
+QString DriveList::Drive() const {
+  return currentData().toString();
+}
+
+bool DriveList::SetDriveOf(const QString& path) {
+  const QString root = DriveOf(path);
+  if (root.isEmpty()) return false;
+  int index = findData(root);
+  if (index < 0) {
+    // A volume mounted after the list was read.
+    addItem(NativeFolder(root), root);
+    index = count() - 1;
+  }
+  setCurrentIndex(index);
+  return true;
+}
+
+}  // namespace quillmate

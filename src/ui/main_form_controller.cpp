@@ -1,0 +1,433 @@
+#include "ui/main_form_controller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "bitmap/bitmap_worker.h"
+#include "ui/instruction_texts.h"
+#include "util/error.h"
+#include "util/file_names.h"
+#include "util/platform/files.h"
+#include "util/platform/user_interface.h"
+
+namespace quillmate {
+namespace {
+
+constexpr const char* kNoTitle = "";
+
+void Inform(const std::string& text) {
+  Ui().MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, kNoTitle);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool IsCsvName(const std::string& path) {
+  return EqualsNoCase(ExtensionOf(path), ".csv");
+}
+
+std::string ErrorText(const std::exception& e) {
+  if (const auto* qm = dynamic_cast<const QmError*>(&e)) {
+    return "Error " + std::to_string(qm->Number()) + ": " + qm->Description();
+  }
+  return e.what();
+}
+
+// Marks the window busy for the lifetime of a run.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+}  // namespace
+
+QLMTController::QLMTController(PickerService& pickers) : pickers_(pickers) {}
+
+void QLMTController::Load() {
+  ResetForm();
+  CurrentXDF_.reset();
+}
+
+void QLMTController::ClickImport() {
+  if (busy_ || !state_.OptImport.enabled) return;
+  SelectImport();
+}
+
+void QLMTController::ClickExport() {
+  if (busy_ || !state_.OptExp.enabled) return;
+  SelectExport();
+}
+
+void QLMTController::ClickCsv() {
+  if (busy_ || !state_.chkCSV.enabled) return;
+  SetCsvChecked(!state_.chkCSV.checked);
+}
+
+void QLMTController::ClickXdfSelect() {
+  if (busy_ || !state_.cmdXdfSelect.enabled) return;
+  OpenDefinition();
+}
+
+void QLMTController::ClickInputSelect() {
+  if (busy_ || !state_.cmdInputSelect.enabled) return;
+  ChooseSource();
+}
+
+void QLMTController::ClickDestSelect() {
+  if (busy_ || !state_.cmdDestSelect.enabled) return;
+  ChooseDestinationFolder();
+}
+
+void QLMTController::ClickConvertNow() {
+  if (busy_) return;
+  BusyScope busy(busy_);
+  ConvertNow();
+}
+
+bool QLMTController::QueryClose() {
+  if (busy_) return false;
+  qmXDF* xdf = CurrentXDF_.get();
+  if (xdf == nullptr || xdf->Filename.empty() || !xdf->IsChanged) return true;
+  const MsgResult answer =
+      Ui().MessageBox("The current Definition file has been edited.  Do you want to re-save?",
+                      MsgIcon::kQuestion, MsgButtons::kYesNoCancel, kNoTitle);
+  switch (answer) {
+    case MsgResult::kYes:
+      if (!TrySaveDefinition()) return false;
+      Ui().MessageBox("Definition file has been updated.", MsgIcon::kNone, MsgButtons::kOk,
+                      kNoTitle);
+      return true;
+    case MsgResult::kNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void QLMTController::Unload() {
+  CurrentXDF_.reset();
+  ReleaseBitmapWorker();
+}
+
+void QLMTController::ResetForm() {
+  CurrentXDF_.reset();
+  ShowDefinition();
+  state_.cmdInputSelect.enabled = false;
+  state_.cmdDestSelect.enabled = false;
+  state_.OptImport.checked = false;
+  state_.OptExp.checked = false;
+  state_.OptExp.enabled = false;
+  state_.txtInputFilename.text.clear();
+  state_.lblSource.text = "File to Convert";
+  state_.lblDest.text = "Destination for file to Create";
+  state_.lblSource.enabled = false;
+  state_.lblDest.enabled = false;
+  state_.txtInstructions.text = StartInstructions();
+  state_.txtXdfFilename.text.clear();
+  ShowFileNames();
+}
+
+void QLMTController::ShowDefinition() {
+  const qmXDF* xdf = CurrentXDF_.get();
+  const bool open = xdf != nullptr;
+  state_.Label3.enabled = open;
+  state_.Label4.enabled = open;
+  state_.Label5.enabled = open;
+  state_.Label6.enabled = open;
+  state_.LabDBName.text = open ? xdf->DatabaseName : "";
+  state_.LabCreatorID.text = open ? xdf->CreatorID : "";
+  state_.LabType.text = open ? xdf->DataType : "";
+  state_.LabNumFields.text = open ? std::to_string(xdf->NumFields()) : "";
+  state_.CmdViewFields.enabled = open;
+}
+
+void QLMTController::ShowFileNames() {
+  state_.chkCSV.enabled = state_.OptImport.checked;
+  const qmXDF* xdf = CurrentXDF_.get();
+  if (xdf == nullptr) {
+    state_.txtInputFilename.text.clear();
+    state_.txtDestFilename.text.clear();
+  } else if (state_.OptImport.checked) {
+    state_.txtInputFilename.text = xdf->PDBFilename();
+    state_.txtDestFilename.text = xdf->DataFilename();
+  } else if (state_.OptExp.checked) {
+    state_.txtInputFilename.text = xdf->DataFilename();
+    state_.txtDestFilename.text = xdf->PDBFilename();
+  }
+}
+
+void QLMTController::SyncDestination(bool keep) {
+  const bool importing = state_.OptImport.checked;
+  if (!keep) {
+    const std::string& source = state_.txtInputFilename.text;
+    if (source.empty()) {
+      // Nothing picked yet: an empty destination keeps meaning "no source chosen".
+      state_.txtDestFilename.text.clear();
+    } else {
+      const std::string extension = importing ? (state_.chkCSV.checked ? ".csv" : ".txt") : ".pdb";
+      const std::string folder = FolderOf(source);
+      const std::string base = BaseNameOf(source);
+      // A source without a folder keeps its sibling without one, not at the root.
+      state_.txtDestFilename.text = (folder.empty() ? base : JoinPath(folder, base)) + extension;
+    }
+  }
+  if (qmXDF* xdf = CurrentXDF_.get()) {
+    if (importing) {
+      xdf->SetDataFilename(state_.txtDestFilename.text);
+    } else {
+      xdf->SetPDBFilename(state_.txtDestFilename.text);
+    }
+  }
+}
+
+void QLMTController::SetCsvChecked(bool checked) {
+  if (state_.chkCSV.checked == checked) return;
+  state_.chkCSV.checked = checked;
+  SyncDestination(false);
+}
+
+void QLMTController::SelectImport() {
+  if (state_.OptImport.checked) return;
+  state_.OptImport.checked = true;
+  state_.OptExp.checked = false;
+  OnImportSelected();
+}
+
+void QLMTController::SelectExport() {
+  if (state_.OptExp.checked) return;
+  state_.OptExp.checked = true;
+  state_.OptImport.checked = false;
+  OnExportSelected();
+}
+
+void QLMTController::OnImportSelected() {
+  state_.txtInstructions.text = ImportInstructions();
+  state_.lblSource.text = "Palm Database (.PDB) to Convert";
+  state_.lblDest.text = "Text File to Create";
+  state_.lblSource.enabled = true;
+  state_.lblDest.enabled = true;
+  state_.cmdXdfSelect.enabled = true;
+  state_.cmdInputSelect.enabled = true;
+  state_.cmdDestSelect.enabled = true;
+  SetCsvChecked(false);
+  ShowFileNames();
+}
+
+void QLMTController::OnExportSelected() {
+  const bool open = CurrentXDF_ != nullptr;
+  state_.txtInstructions.text = ExportInstructions();
+  state_.lblSource.text = "Text file to Convert";
+  state_.lblDest.text = "Palm Database (.PDB) to Create";
+  state_.lblSource.enabled = open;
+  state_.lblDest.enabled = open;
+  state_.cmdXdfSelect.enabled = true;
+  state_.cmdInputSelect.enabled = open;
+  state_.cmdDestSelect.enabled = open;
+  ShowFileNames();
+}
+
+void QLMTController::OpenDefinition() {
+  const PickResult picked = pickers_.PickFile("Select XDF File", ProgramFolder(), "*.xdf");
+  if (!picked.OK) return;
+  CurrentXDF_ = std::make_unique<qmXDF>();
+  ClearStatus();
+  gAddStatus("Opening XDF File");
+  try {
+    state_.txtXdfFilename.text = picked.value;
+    qmXDF& xdf = *CurrentXDF_;
+    xdf.Load(picked.value);
+    // Whether the definition names a CSV file is read before anything below can rewrite
+    // its data file name (selecting Import unticks CSV, which re-derives that name).
+    const std::string loaded_data = xdf.DataFilename();
+    const std::string loaded_pdb = xdf.PDBFilename();
+    const bool names_csv = IsCsvName(loaded_data);
+    ShowDefinition();
+    state_.cmdInputSelect.enabled = true;
+    state_.cmdDestSelect.enabled = true;
+    state_.OptExp.enabled = true;
+    if (state_.OptImport.checked) {
+      state_.txtInputFilename.text = xdf.PDBFilename();
+    } else if (state_.OptExp.checked) {
+      state_.txtInputFilename.text = xdf.DataFilename();
+    } else {
+      state_.txtInputFilename.text = xdf.DataFilename();
+      SelectImport();
+    }
+    SetCsvChecked(names_csv);
+    state_.txtDestFilename.text = state_.OptImport.checked ? xdf.DataFilename() : xdf.PDBFilename();
+    // Selecting Import may have rewritten a name and then put it back: only a name that
+    // really differs from the file's counts as a change.
+    if (EqualsNoCase(xdf.DataFilename(), loaded_data) &&
+        EqualsNoCase(xdf.PDBFilename(), loaded_pdb)) {
+      xdf.IsChanged = false;
+    }
+  } catch (const std::exception&) {
+    Inform(picked.value + " is not a valid XDF file");
+    ResetForm();
+  }
+}
+
+std::string QLMTController::SourceOrProgramFolder() const {
+  const std::string& source = state_.txtInputFilename.text;
+  return source.empty() ? ProgramFolder() : FolderOf(source);
+}
+
+void QLMTController::ChooseSource() {
+  if (CurrentXDF_ == nullptr) {
+    const PickResult picked =
+        pickers_.PickFile("Select PDB File", SourceOrProgramFolder(), "*.pdb");
+    if (!picked.OK) return;
+    state_.txtInputFilename.text = picked.value;
+    SyncDestination(false);
+    return;
+  }
+  const PickResult picked = pickers_.PickFolder("Change Source Folder", SourceOrProgramFolder());
+  if (!picked.OK) return;
+  state_.txtInputFilename.text = JoinPath(picked.value, FileNameOf(state_.txtInputFilename.text));
+  SyncDestination(false);
+  StoreFileNamesInDefinition();
+}
+
+void QLMTController::StoreFileNamesInDefinition() {
+  qmXDF& xdf = *CurrentXDF_;
+  if (state_.OptImport.checked) {
+    xdf.SetPDBFilename(state_.txtInputFilename.text);
+    xdf.SetDataFilename(state_.txtDestFilename.text);
+  } else {
+    xdf.SetDataFilename(state_.txtInputFilename.text);
+    xdf.SetPDBFilename(state_.txtDestFilename.text);
+  }
+}
+
+void QLMTController::ChooseDestinationFolder() {
+  if (state_.txtDestFilename.text.empty()) {
+    Inform(std::string("Select a ") + (state_.OptExp.checked ? "text data file" : "Palm database") +
+           " file first.");
+    return;
+  }
+  const PickResult picked = pickers_.PickFolder("Select Destination Folder", ProgramFolder());
+  if (!picked.OK) return;
+  state_.txtDestFilename.text = JoinPath(picked.value, FileNameOf(state_.txtDestFilename.text));
+  SyncDestination(true);
+}
+
+void QLMTController::ConvertNow() {
+  const bool importing = state_.OptImport.checked;
+  const bool exporting = state_.OptExp.checked;
+  if (!importing && !exporting) {
+    Inform("No data conversion options selected!");
+    return;
+  }
+  if (importing) {
+    if (state_.txtDestFilename.text.empty()) {
+      Inform("Select a PDB file before importing.");
+      return;
+    }
+    if (CurrentXDF_ == nullptr) {
+      CurrentXDF_ = std::make_unique<qmXDF>();
+      CurrentXDF_->SetPDBFilename(state_.txtInputFilename.text);
+      CurrentXDF_->SetDataFilename(state_.txtDestFilename.text);
+    }
+    const std::string pdb = CurrentXDF_->PDBFilename();
+    if (!OrdinaryFileExists(pdb)) {
+      Inform("The Database file was not found.\rFile: " + pdb);
+      gAddStatus("File not found: " + FileNameOf(pdb));
+      return;
+    }
+  } else {
+    if (CurrentXDF_ == nullptr) return;  // Export is only selectable with a definition
+    const std::string data = CurrentXDF_->DataFilename();
+    if (!OrdinaryFileExists(data)) {
+      Inform("The data text file was not found.\rFile: " + data);
+      gAddStatus("File not found: " + FileNameOf(data));
+      return;
+    }
+  }
+
+  StateChanged();
+  try {
+    if (importing) {
+      ConvertPdbToText(*CurrentXDF_, true, this);
+    } else {
+      ConvertTextToPdb(*CurrentXDF_, true, this);
+      CurrentXDF_->IsChanged = false;
+    }
+  } catch (const std::exception& e) {
+    // The runs report their own failures; this only keeps an escaped one from ending the
+    // program.
+    Ui().MessageBox(ErrorText(e), MsgIcon::kStop, MsgButtons::kOk, "Unexpected Import Error!");
+  }
+  OfferToSaveDefinition();
+  ResetForm();
+}
+
+void QLMTController::OfferToSaveDefinition() {
+  qmXDF& xdf = *CurrentXDF_;
+  if (xdf.Filename.empty()) {
+    const std::string data = xdf.DataFilename();
+    xdf.Filename = FolderOf(data) + BaseNameOf(data) + ".xdf";
+    const std::string question = "A transfer definition file (" + xdf.Filename +
+                                 ") will be nessessary\rto convert '" + data +
+                                 "' back to a Palm Database.\rWould you like for this file to "
+                                 "be created now?";
+    if (Ui().MessageBox(question, MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) !=
+        MsgResult::kYes) {
+      return;
+    }
+    if (!TrySaveDefinition()) return;
+    Inform("Transfer Definition file (" + xdf.Filename + ") created successfully.");
+    gAddStatus("XDF file created: " + FileNameOf(xdf.Filename));
+  } else if (xdf.IsChanged) {
+    if (Ui().MessageBox("Your Definition file has changed.  Do you want to re-save it?",
+                        MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) != MsgResult::kYes) {
+      return;
+    }
+    if (!TrySaveDefinition()) return;
+    gAddStatus("XDF file re-saved: " + FileNameOf(xdf.Filename));
+  }
+}
+
+bool QLMTController::TrySaveDefinition() {
+  qmXDF& xdf = *CurrentXDF_;
+  try {
+    xdf.Save();
+    return true;
+  } catch (const std::exception& e) {
+    Ui().MessageBox(
+        "The Definition file could not be saved.\rFile: " + xdf.Filename + "\r" + ErrorText(e),
+        MsgIcon::kStop, MsgButtons::kOk, kNoTitle);
+    return false;
+  }
+}
+
+void QLMTController::gAddStatus(const std::string& Stat2Add) {
+  state_.TxtStatus += Stat2Add;
+  state_.TxtStatus += "\r\n";
+  StatusChanged();
+}
+
+void QLMTController::ClearStatus() {
+  state_.TxtStatus.clear();
+  StatusChanged();
+}
+
+void QLMTController::StatusChanged() {
+  if (on_status_changed) on_status_changed();
+}
+
+void QLMTController::StateChanged() {
+  if (on_state_changed) on_state_changed();
+}
+
+}  // namespace quillmate

@@ -1,0 +1,232 @@
+// The Qt user-interface service, the manual launcher and the window road without a display.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+
+#include "ui/help_document.h"
+#include "ui/qt_user_interface.h"
+#include "ui/window_road.h"
+#include "ui_test_support.h"
+
+using namespace quillmate;
+using namespace quillmate::testing;
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is shown.
+void OnModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      OnModal(act);
+      return;
+    }
+    act(modal);
+  });
+}
+
+void Press(QWidget* box, QMessageBox::StandardButton which) {
+  auto* message = qobject_cast<QMessageBox*>(box);
+  QVERIFY(message != nullptr);
+  message->button(which)->click();
+}
+
+// Sets or clears an environment variable for the scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    if (value == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value, 1);
+    }
+  }
+  ~EnvVar() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+}  // namespace
+
+class QtServicesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void messageText() {
+    QCOMPARE(MessageBoxText("a\rb\r\nc"), QStringLiteral("a\nb\nc"));
+    QCOMPARE(MessageBoxTitle(""), QStringLiteral("DUVODuvoert"));
+    QCOMPARE(MessageBoxTitle("New Folder Failed"), QStringLiteral("New Folder Failed"));
+  }
+
+  void messageBoxShowsAndAnswers_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("ok") << int(MsgButtons::kOk) << int(QMessageBox::Ok) << int(MsgResult::kOk);
+    QTest::newRow("yes") << int(MsgButtons::kYesNo) << int(QMessageBox::Yes)
+                         << int(MsgResult::kYes);
+    QTest::newRow("no") << int(MsgButtons::kYesNo) << int(QMessageBox::No) << int(MsgResult::kNo);
+    QTest::newRow("cancel") << int(MsgButtons::kYesNoCancel) << int(QMessageBox::Cancel)
+                            << int(MsgResult::kCancel);
+  }
+
+  void messageBoxShowsAndAnswers() {
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, expected);
+    QtUserInterface ui;
+    QString seen_text, seen_title;
+    QMessageBox::Icon seen_icon = QMessageBox::NoIcon;
+    OnModal([&](QWidget* box) {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      seen_text = message->text();
+      seen_title = message->windowTitle();
+      seen_icon = message->icon();
+      Press(box, static_cast<QMessageBox::StandardButton>(press));
+    });
+    const MsgResult result =
+        ui.MessageBox("The Database file was not found.\rFile: x.pdb", MsgIcon::kQuestion,
+                      static_cast<MsgButtons>(buttons), "");
+    QCOMPARE(int(result), expected);
+    QCOMPARE(seen_text, QStringLiteral("The Database file was not found.\nFile: x.pdb"));
+    QCOMPARE(seen_title, QStringLiteral("DUVODuvoert"));
+    QCOMPARE(seen_icon, QMessageBox::Question);
+  }
+
+  void escapeOnYesNoCancelIsCancel() {
+    QtUserInterface ui;
+    OnModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QCOMPARE(ui.MessageBox("Re-save?", MsgIcon::kQuestion, MsgButtons::kYesNoCancel, "t"),
+             MsgResult::kCancel);
+  }
+
+  void promptReturnsTextOrEmpty() {
+    QtUserInterface ui;
+    OnModal([](QWidget* dialog) {
+      auto* edit = dialog->findChild<QLineEdit*>();
+      edit->setText(QStringLiteral("New"));
+      qobject_cast<QInputDialog*>(dialog)->accept();
+    });
+    QCOMPARE(ui.Prompt("Create folder under /tmp", "Create Folder"), std::string("New"));
+    OnModal([](QWidget* dialog) {
+      dialog->findChild<QLineEdit*>()->setText(QStringLiteral("typed"));
+      qobject_cast<QInputDialog*>(dialog)->reject();
+    });
+    QCOMPARE(ui.Prompt("Create folder under /tmp", "Create Folder"), std::string());
+  }
+
+  void waitCursorIsBalanced() {
+    QtUserInterface ui;
+    ui.SetWaitCursor(true);
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.SetWaitCursor(false);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    ui.SetWaitCursor(false);  // one too many restores nothing of anybody else's
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void missingManualIsReported() {
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+    ScopedUi scoped(ui);
+    int opened = 0;
+    ShowHelpDocument(dir.path().toStdString(), [&](const std::string&) {
+      ++opened;
+      return true;
+    });
+    QCOMPARE(opened, 0);
+    QCOMPARE(ui.messages.size(), size_t{1});
+    QCOMPARE(ui.messages[0].text,
+             "Install Adobe Acrobat Reader to read:" + Join(dir.path(), "DUVODuvo.pdf"));
+    QCOMPARE(ui.messages[0].icon, MsgIcon::kInformation);
+  }
+
+  void presentManualIsOpenedQuietly_data() {
+    QTest::addColumn<bool>("opener_succeeds");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no program for PDF files") << false;
+  }
+
+  void presentManualIsOpenedQuietly() {
+    QFETCH(bool, opener_succeeds);
+    QTemporaryDir dir;
+    const std::string manual = Join(dir.path(), "DUVODuvo.pdf");
+    QVERIFY(WriteFile(manual, "%PDF-1.4\n"));
+    ScriptedUserInterface ui;
+    ScopedUi scoped(ui);
+    std::string asked;
+    ShowHelpDocument(dir.path().toStdString(), [&](const std::string& path) {
+      asked = path;
+      return opener_succeeds;
+    });
+    QCOMPARE(asked, manual);
+    QVERIFY(ui.messages.empty());
+  }
+
+  void windowRoadWithoutDisplay() {
+    EnvVar display("DISPLAY", nullptr);
+    EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    EnvVar platform("QT_QPA_PLATFORM", nullptr);
+    QVERIFY(!WindowCanBeShown());
+    char name[] = "duvoduvo";
+    char* argv[] = {name, nullptr};
+    QCOMPARE(RunWindowRoad(1, argv), 1);
+  }
+
+  void programWithoutArgumentsAndDisplayExitsOne() {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      env.remove(QString::fromLatin1(name));
+    }
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QM_PROGRAM_PATH), QStringList());
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("no display"));
+  }
+
+  void displayNamesAllowTheWindow_data() {
+    QTest::addColumn<QByteArray>("variable");
+    QTest::newRow("X") << QByteArray("DISPLAY");
+    QTest::newRow("Wayland") << QByteArray("WAYLAND_DISPLAY");
+    QTest::newRow("Qt platform") << QByteArray("QT_QPA_PLATFORM");
+  }
+
+  void displayNamesAllowTheWindow() {
+    QFETCH(QByteArray, variable);
+    EnvVar display("DISPLAY", nullptr);
+    EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    EnvVar platform("QT_QPA_PLATFORM", nullptr);
+    EnvVar chosen(variable.constData(), "x");
+    QVERIFY(WindowCanBeShown());
+  }
+};
+
+QTEST_MAIN(QtServicesTest)
+#include "qt_services_test.moc"
