@@ -34,10 +34,11 @@ TEST(DatabaseSort, HandsItsKeysToTheRecordList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key + (c.az ? "+" : "-") + c.key2 + (c.az2 ? "+" : "-"));
     qmDatabase db;
-    for (const char* spec : {"b3", "a2", "c1", "a1"}) {
+    for (const char* entry : {"b3", "a2", "c1", "a1"}) {
       auto record = std::make_shared<qmRecord>();
-      record->Fields.Add("NAME", kAlphaNumeric)->Value = Variant(std::string(1, spec[0]));
-      record->Fields.Add("RANK", kDIcon)->Value = Variant(static_cast<std::int16_t>(spec[1] - '0'));
+      record->Fields.Add("NAME", kAlphaNumeric)->Value = Variant(std::string(1, entry[0]));
+      record->Fields.Add("RANK", kDIcon)->Value =
+          Variant(static_cast<std::int16_t>(entry[1] - '0'));
       db.Records.AddRecord(record);
     }
     db.Sort(c.key, c.az, c.key2, c.az2);
