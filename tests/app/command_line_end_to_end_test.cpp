@@ -55,42 +55,14 @@ RunResult RunProgram(const ScratchFolder& folder, const std::vector<std::string>
   return result;
 }
 
-struct FieldValue {
-  std::string name;
-  std::int32_t code;
-  std::string text;
-  std::vector<std::uint8_t> pixels;
-  friend bool operator==(const FieldValue&, const FieldValue&) = default;
-  friend bool operator<(const FieldValue& a, const FieldValue& b) { return a.name < b.name; }
-};
-
 // Every record's fields by name (pictures by pixels), in a form to compare databases by.
-std::vector<std::vector<FieldValue>> ContentsOf(const std::string& path) {
+std::vector<std::vector<testing::FieldValue>> ContentsOf(const std::string& path) {
   QLMT qlmt;
-  auto db = qlmt.OpenDatabase(path);
-  std::vector<std::vector<FieldValue>> records;
-  for (const auto& record : db->Records) {
-    std::vector<FieldValue> fields;
-    for (const auto& field : record->Fields) {
-      FieldValue value{field->Name, field->Code, "", {}};
-      if (field->Code == kDINK) {
-        if (field->Value.HoldsPicture()) value.pixels = field->Value.ToPicture()->Pixels();
-      } else {
-        value.text = field->TextValue();
-      }
-      fields.push_back(value);
-    }
-    std::sort(fields.begin(), fields.end());
-    records.push_back(fields);
-  }
-  return records;
+  return testing::Contents(*qlmt.OpenDatabase(path), true);
 }
 
 std::string ExpectedText(const std::string& base) {
-  return "\"He said \\qhi\\q, then\\r\\nleft\",\"TRUE\",\"1/1/2001\",\"1:45:00 PM\",\"7\",\"" +
-         base + "-Pic_-00001.bmp\",\"2/28/2003 8:05:09 AM\"\r\n" +
-         "\"second\",\"\",\"\",\"\",\"-2\",\"" + base + "-Pic_-00002.bmp\",\"\"\r\n" +
-         "\"C:\\temp, a path\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  return testing::SampleText(base);
 }
 
 // The definition of the sample's columns, for the export back.

@@ -57,10 +57,7 @@ class ConversionRunTest : public ::testing::Test {
 };
 
 std::string ExpectedSampleText(const std::string& folder) {
-  return "\"He said \\qhi\\q, then\\r\\nleft\",\"TRUE\",\"1/1/2001\",\"1:45:00 PM\",\"7\",\"" +
-         folder + "/data-Pic_-00001.bmp\",\"2/28/2003 8:05:09 AM\"\r\n" +
-         "\"second\",\"\",\"\",\"\",\"-2\",\"" + folder + "/data-Pic_-00002.bmp\",\"\"\r\n" +
-         "\"C:\\temp, a path\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  return testing::SampleText(folder + "/data");
 }
 
 TEST_F(ConversionRunTest, ImportWritesEveryTypeAndFillsTheDefinition) {
@@ -191,32 +188,8 @@ TEST_F(ConversionRunTest, ImportTwiceReplacesDataAndPictures) {
             testing::BlackAndWhitePicture()->Pixels());
 }
 
-// Every value of every record, by field name, with the pictures' pixels.
-struct FieldValue {
-  std::string name;
-  std::int32_t code;
-  std::string text;
-  std::vector<std::uint8_t> pixels;
-  friend bool operator==(const FieldValue&, const FieldValue&) = default;
-};
-
-std::vector<std::vector<FieldValue>> Contents(qmDatabase& db) {
-  std::vector<std::vector<FieldValue>> records;
-  for (const auto& record : db.Records) {
-    std::vector<FieldValue> fields;
-    for (const auto& field : record->Fields) {
-      FieldValue value{field->Name, field->Code, "", {}};
-      if (field->Code == kDINK) {
-        if (field->Value.HoldsPicture()) value.pixels = field->Value.ToPicture()->Pixels();
-      } else {
-        value.text = field->TextValue();
-      }
-      fields.push_back(value);
-    }
-    records.push_back(fields);
-  }
-  return records;
-}
+using testing::Contents;
+using testing::FieldValue;
 
 TEST_F(ConversionRunTest, ExportOfTheImportedTextGivesBackTheDatabase) {
   const std::string original = SavedSample();
@@ -245,14 +218,7 @@ TEST_F(ConversionRunTest, ExportOfTheImportedTextGivesBackTheDatabase) {
   EXPECT_EQ(after->Creator(), "QMte");
   EXPECT_EQ(after->DataType, "DATA");
   // The export writes the columns in the definition's order; compare by name.
-  auto sorted = [](std::vector<std::vector<FieldValue>> records) {
-    for (auto& fields : records) {
-      std::sort(fields.begin(), fields.end(),
-                [](const FieldValue& a, const FieldValue& b) { return a.name < b.name; });
-    }
-    return records;
-  };
-  EXPECT_EQ(sorted(Contents(*after)), sorted(Contents(*before)));
+  EXPECT_EQ(Contents(*after, true), Contents(*before, true));
 }
 
 TEST_F(ConversionRunTest, ExportReadsValuesByTheirTypes) {

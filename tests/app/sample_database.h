@@ -2,6 +2,7 @@
 // pictures of depth 1 and 8, written with the program's own database writer.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,48 @@ inline std::unique_ptr<qmDatabase> SampleDatabase() {
   AddValue(*third, "Note", kAlphaNumeric, Variant("C:\\temp, a path"));
   db->Records.AddRecord(third);
   return db;
+}
+
+// The data file an import of SampleDatabase() writes, its pictures' paths beginning with
+// `picture_prefix` (the data file's folder and base name).
+inline std::string SampleText(const std::string& picture_prefix) {
+  return "\"He said \\qhi\\q, then\\r\\nleft\",\"TRUE\",\"1/1/2001\",\"1:45:00 PM\",\"7\",\"" +
+         picture_prefix + "-Pic_-00001.bmp\",\"2/28/2003 8:05:09 AM\"\r\n" +
+         "\"second\",\"\",\"\",\"\",\"-2\",\"" + picture_prefix + "-Pic_-00002.bmp\",\"\"\r\n" +
+         "\"C:\\temp, a path\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+}
+
+// One field as compared between databases: pictures by their pixels, the rest by text.
+struct FieldValue {
+  std::string name;
+  std::int32_t code;
+  std::string text;
+  std::vector<std::uint8_t> pixels;
+  friend bool operator==(const FieldValue&, const FieldValue&) = default;
+};
+
+// Every record's fields, each record's fields ordered by name when `by_name` (an export
+// writes the columns in the definition's order).
+inline std::vector<std::vector<FieldValue>> Contents(const qmDatabase& db, bool by_name = false) {
+  std::vector<std::vector<FieldValue>> records;
+  for (const auto& record : db.Records) {
+    std::vector<FieldValue> fields;
+    for (const auto& field : record->Fields) {
+      FieldValue value{field->Name, field->Code, "", {}};
+      if (field->Code == kDINK) {
+        if (field->Value.HoldsPicture()) value.pixels = field->Value.ToPicture()->Pixels();
+      } else {
+        value.text = field->TextValue();
+      }
+      fields.push_back(value);
+    }
+    if (by_name) {
+      std::sort(fields.begin(), fields.end(),
+                [](const FieldValue& a, const FieldValue& b) { return a.name < b.name; });
+    }
+    records.push_back(fields);
+  }
+  return records;
 }
 
 }  // namespace quillmate::testing
