@@ -5,16 +5,8 @@
 namespace quillmate {
 
 bool SelectsByPosition(const Variant& value) {
-  switch (value.Type()) {
-    case VarType::kEmpty:
-    case VarType::kBool:
-    case VarType::kInt16:
-    case VarType::kInt32:
-    case VarType::kDouble:
-      return true;
-    default:
-      return false;
-  }
+  // Numbers, truth values and the empty value select by position; a date-time does not.
+  return value.IsEmpty() || (value.IsNumberValue() && !value.IsDateValue());
 }
 
 std::size_t PositionIndex(const Variant& value, std::size_t count) {
