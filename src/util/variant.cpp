@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "util/error.h"
@@ -126,6 +127,17 @@ bool Variant::IsNumeric() const {
     default:
       return false;
   }
+}
+
+bool Variant::TryDate(DateTime& value) const {
+  if (type_ == VarType::kDate) {
+    value = number_;
+    return true;
+  }
+  if (type_ != VarType::kText) return false;
+  const std::optional<DateTime> date = ParseDateTime(text_);
+  if (date) value = *date;
+  return date.has_value();
 }
 
 bool Variant::IsDate() const {

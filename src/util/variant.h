@@ -49,6 +49,8 @@ class Variant {
   bool IsNumeric() const;
   // "Reads as a date": a date-time, or text that reads as a date or time.
   bool IsDate() const;
+  // IsDate and ToDate in one reading: true and the date-time when the value reads as a date.
+  bool TryDate(DateTime& value) const;
 
   // Text as the value is shown: empty as "", truth values "True"/"False", integers in
   // decimal, doubles in up to 15 significant digits, date-times in the general date form.

@@ -130,14 +130,15 @@ std::string ApplyPattern(std::string_view pattern, const Parts& p) {
 // Tokens point into the text being read, so reading a value allocates nothing: this runs
 // for every date, time and alarm value a conversion touches.
 struct Token {
-  enum Kind : unsigned char { kNumber, kWord, kSeparator } kind = kSeparator;
+  enum Kind : unsigned char { kNumber, kWord, kSeparator } kind;
   std::string_view text;  // numbers: the digits; words: as written; separators: the character
-  int value = 0;
+  int value;
 };
 
 // Text longer than this never reads as a date, so no text has more tokens.
 constexpr std::size_t kMaxDateText = 64;
 
+// Only the first `count` items are ever read, so the rest stay unset.
 struct TokenList {
   std::array<Token, kMaxDateText> items;
   std::size_t count = 0;
@@ -185,20 +186,20 @@ bool Tokenize(std::string_view text, TokenList& tokens) {
       std::size_t j = i;
       while (j < text.size() && IsAsciiDigit(text[j])) ++j;
       if (j - i > 9) return false;
-      Token t{Token::kNumber, text.substr(i, j - i)};
+      Token t{Token::kNumber, text.substr(i, j - i), 0};
       std::from_chars(text.data() + i, text.data() + j, t.value);
       tokens.push_back(t);
       i = j;
     } else if (IsAsciiLetter(c)) {
       std::size_t j = i;
       while (j < text.size() && IsAsciiLetter(text[j])) ++j;
-      tokens.push_back({Token::kWord, text.substr(i, j - i)});
+      tokens.push_back({Token::kWord, text.substr(i, j - i), 0});
       i = j;
     } else if (c == ' ' || c == '\t') {
-      tokens.push_back({Token::kSeparator, kBlank});
+      tokens.push_back({Token::kSeparator, kBlank, 0});
       ++i;
     } else if (c == '/' || c == '-' || c == '.' || c == ':' || c == ',') {
-      tokens.push_back({Token::kSeparator, text.substr(i, 1)});
+      tokens.push_back({Token::kSeparator, text.substr(i, 1), 0});
       ++i;
     } else {
       return false;
@@ -266,13 +267,17 @@ int Meridiem(std::string_view word) {
 }
 
 // Order of day, month and year in the short date pattern: e.g. "MDY".
-std::string DateOrder() {
-  std::string order;
+std::array<char, 3> DateOrder() {
+  std::array<char, 3> order{};
+  std::size_t size = 0;
   for (char c : Regional().short_date) {
-    char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
-    if (key && order.find(key) == std::string::npos) order += key;
+    const char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
+    if (!key) continue;
+    bool seen = false;
+    for (std::size_t k = 0; k < size; ++k) seen = seen || order[k] == key;
+    if (!seen) order[size++] = key;
   }
-  if (order.size() != 3) order = "MDY";
+  if (size != order.size()) return {'M', 'D', 'Y'};
   return order;
 }
 
@@ -331,7 +336,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   // ISO form "yyyy-mm-ddThh:mm": the T is a separator between date and time.
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
-    if (t.kind == Token::kWord && WordEqualsNoCase(t.text, "t")) t = {Token::kSeparator, " "};
+    if (t.kind == Token::kWord && WordEqualsNoCase(t.text, "t")) t = {Token::kSeparator, " ", 0};
   }
 
   std::array<bool, kMaxDateText> used{};
@@ -431,7 +436,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         m = numbers[1].value;
         d = numbers[2].value;
       } else {
-        std::string order = DateOrder();
+        const std::array<char, 3> order = DateOrder();
         for (std::size_t k = 0; k < 3; ++k) {
           if (order[k] == 'D')
             d = numbers[k].value;
@@ -442,10 +447,11 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         }
       }
     } else if (numbers.size() == 2) {
-      std::string order = DateOrder();
-      order.erase(order.find('Y'), 1);
-      m = order[0] == 'M' ? numbers[0].value : numbers[1].value;
-      d = order[0] == 'M' ? numbers[1].value : numbers[0].value;
+      // Day and month in the order they keep without the year.
+      const std::array<char, 3> order = DateOrder();
+      const bool month_first = (order[0] == 'Y' ? order[1] : order[0]) == 'M';
+      m = month_first ? numbers[0].value : numbers[1].value;
+      d = month_first ? numbers[1].value : numbers[0].value;
       y = CurrentYear();
     } else {
       return std::nullopt;
