@@ -27,6 +27,15 @@ qmFieldPtr qmFields::AddField(const std::string& Name, std::int32_t Code, std::i
 }
 
 qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size) {
+  // Readers add hundreds of thousands of fields to short lists: for ASCII names the packed
+  // key is all the duplicate test needs.
+  if (index_.empty()) {
+    const PackedKey packed = PackAsciiName(Name);
+    if (packed != kLongKey) {
+      if (std::find(keys_.begin(), keys_.end(), packed) != keys_.end()) return nullptr;
+      return Append(Name, Code, Size, std::string());
+    }
+  }
   std::string key;
   if (!TryFieldKey(Name, key)) Raise(err::kInvalidCall);
   if (HasKey(key)) return nullptr;
@@ -46,13 +55,14 @@ qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int
   field->Name = Name;
   field->Code = Code;
   field->Size = Size;
-  const PackedKey packed = Pack(key);
+  // An empty key stands for the name's ASCII key, which packs.
+  const PackedKey packed = key.empty() ? PackAsciiName(Name) : Pack(key);
   if (packed == kLongKey && long_keys_.empty()) long_keys_.resize(fields_.size());
   fields_.push_back(field);
   keys_.push_back(packed);
   if (!long_keys_.empty()) long_keys_.push_back(packed == kLongKey ? key : std::string());
   if (!index_.empty()) {
-    index_.emplace(std::move(key), field);
+    index_.emplace(KeyAt(fields_.size() - 1), field);
   } else if (fields_.size() > kIndexedFrom) {
     index_.reserve(fields_.size() * 2);
     for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(KeyAt(i), fields_[i]);
@@ -80,6 +90,21 @@ qmFields::PackedKey qmFields::Pack(std::string_view upper_key) {
   }
   // The digit count keeps leading zeros apart ("ID:041" is not "ID:41") and is never 0.
   return static_cast<PackedKey>(upper_key.size() - 3) << 60 | value;
+}
+
+qmFields::PackedKey qmFields::PackAsciiName(std::string_view name) {
+  if (name.size() < 4) return kLongKey;
+  PackedKey value = 0;
+  PackedKey digits = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80) return kLongKey;
+    // As the key text has it: one digit below 0x10 (no leading zero), else two.
+    const PackedKey width = byte < 0x10 ? 1 : 2;
+    value = value << (4 * width) | byte;
+    digits += width;
+  }
+  return digits << 60 | value;
 }
 
 std::string qmFields::KeyAt(std::size_t index) const {
@@ -136,7 +161,22 @@ qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index)
     }
     const std::string text = vntIndexKey.ToText();
     std::string key;
-    if (ParseNumber(text) || StartsWithKeyMark(text)) {
+    const bool numeric = ParseNumber(text).has_value();
+    if (!numeric && !StartsWithKeyMark(text) && index_.empty()) {
+      // A name of ASCII characters: compared by its packed key, no key text made.
+      const PackedKey packed = PackAsciiName(text);
+      if (packed != kLongKey) {
+        const auto at = std::find(keys_.begin(), keys_.end(), packed);
+        if (at == keys_.end()) {
+          found.error = err::kInvalidCall;
+        } else {
+          found.index = static_cast<std::size_t>(at - keys_.begin());
+          found.field = fields_[found.index];
+        }
+        return found;
+      }
+    }
+    if (numeric || StartsWithKeyMark(text)) {
       // Numeric text is a key too; no key is numeric, so it finds nothing.
       key = AsciiUpper(text);
     } else if (!TryFieldKey(text, key)) {

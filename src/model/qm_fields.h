@@ -88,6 +88,9 @@ class qmFields {
   static constexpr PackedKey kLongKey = 0;
   // The packed form of an upper-case key, or kLongKey when it has no packed form.
   static PackedKey Pack(std::string_view upper_key);
+  // The packed key of a name whose first four characters are ASCII, straight from its
+  // bytes (no key text made); kLongKey for any other name.
+  static PackedKey PackAsciiName(std::string_view name);
   std::string KeyAt(std::size_t index) const;
   bool KeyAtIs(std::size_t index, const std::string& upper_key, PackedKey packed) const;
 

@@ -347,6 +347,11 @@ TEST_F(LongKeyTest, LeadingZeroDigitsKeepKeysApart) {
   EXPECT_EQ(fields.FindKey("ID:1303030"), a);
   EXPECT_EQ(fields.FindKey("ID:01303030"), nullptr);
   EXPECT_EQ(fields.FindKey("ID:001303030"), nullptr);
+  // Names are matched through the same key, whichever way it is made.
+  EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000")), a);
+  EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000 and more")), a);
+  EXPECT_EQ(fields.AddFieldIfNew(std::string("\x01") + "000x", kDate, 4), nullptr);
+  EXPECT_FALSE(fields.Exists(Variant(std::string("\x02") + "000")));
 }
 
 }  // namespace
