@@ -224,14 +224,15 @@ bool IsDayName(std::string_view word) {
   return false;
 }
 
-// The designators in upper case, made again only when the settings change them.
+// The designators in upper case, made again only when the settings change them (per thread,
+// so readers on several threads never share it).
 struct UpperDesignators {
   std::string am_source, pm_source, am, pm;
   bool made = false;
 };
 
 const UpperDesignators& CurrentUpperDesignators() {
-  static UpperDesignators cache;
+  thread_local UpperDesignators cache;
   const RegionalSettings& rs = Regional();
   if (!cache.made || cache.am_source != rs.am || cache.pm_source != rs.pm) {
     cache.am_source = rs.am;
