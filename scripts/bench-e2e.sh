@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154  # wall_, cpu_ and mem_ figures are set by name
 # End-to-end timing of whole conversions, beside baselines measured in the same run.
 #
 # Makes its inputs with the program itself: a text data file of 32767 records with 12 fields
@@ -58,7 +59,9 @@ done
 pnmtopalm -depth 8 "$in/pictures.ppm" >"$work/pictures.palm"
 
 # Each timed command: cmd_NAME (an array) and clean_NAME (files the previous run wrote, removed
-# before every run so every tool writes new files as cp does).
+# before every run so every tool writes new files as cp does). They are reached by name.
+# shellcheck disable=SC2034,SC2016
+{
 cmd_import_large=("$program" -i "$out/large.pdb")
 clean_import_large="$out/large.txt"
 cmd_export_large=("$program" -e "$in/large.xdf")
@@ -75,6 +78,7 @@ cmd_pnmtopalm=(sh -c 'exec pnmtopalm -depth 8 "$1" >"$2"' sh "$in/pictures.ppm" 
 clean_pnmtopalm="$work/netpbm.palm"
 cmd_palmtopnm=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures.palm" "$work/netpbm.ppm")
 clean_palmtopnm="$work/netpbm.ppm"
+}
 names=(import_large export_large cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm)
 
 # run_once NAME: one timed run; appends its wall and CPU seconds to walls_NAME and cpus_NAME
