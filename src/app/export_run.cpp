@@ -60,18 +60,21 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     }
 
     AddStatus(ShowProgress, status, "Reading data file: " + FileNameOf(xdf.DataFilename()));
-    TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
-    while (!reader.AtEnd()) {
-      if (record_counter == kMaxCount16) Raise(err::kOverflow);
-      ++record_counter;
-      auto record = std::make_shared<qmRecord>();
-      record->Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
-      for (int i = 1; i <= xdf.NumFields(); ++i) {
-        const std::string value = reader.ReadValue();
-        const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
-        SetFieldFromText(*field, value, ShowProgress, status);
+    {
+      // The file's text goes before the database is written: the two need not share memory.
+      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
+      while (!reader.AtEnd()) {
+        if (record_counter == kMaxCount16) Raise(err::kOverflow);
+        ++record_counter;
+        auto record = std::make_shared<qmRecord>();
+        record->Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
+        for (int i = 1; i <= xdf.NumFields(); ++i) {
+          const std::string value = reader.ReadValue();
+          const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
+          SetFieldFromText(*field, value, ShowProgress, status);
+        }
+        db->Records.AddRecord(record);
       }
-      db->Records.AddRecord(record);
     }
 
     AddStatus(ShowProgress, status, "Writing Palm database: " + FileNameOf(xdf.PDBFilename()));

@@ -27,9 +27,11 @@ std::string FieldKey(std::string_view name);
 
 class qmField {
  public:
+  // The small members follow the value so that they share one word: a large database
+  // holds hundreds of thousands of fields.
   std::string Name;
-  std::int32_t Code = kAlphaNumeric;
   Variant Value;
+  std::int32_t Code = kAlphaNumeric;
   std::int16_t Size = 0;   // data bytes in a database file, padding excluded
   std::int16_t Depth = 8;  // pixel size a picture is encoded at
 

@@ -27,6 +27,15 @@ qmFieldPtr qmFields::AddField(const std::string& Name, std::int32_t Code, std::i
 }
 
 qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size) {
+  // Readers add hundreds of thousands of fields to short lists: for ASCII names the packed
+  // key is all the duplicate test needs.
+  if (index_.empty()) {
+    const PackedKey packed = PackAsciiName(Name);
+    if (packed != kLongKey) {
+      if (std::find(keys_.begin(), keys_.end(), packed) != keys_.end()) return nullptr;
+      return Append(Name, Code, Size, std::string());
+    }
+  }
   std::string key;
   if (!TryFieldKey(Name, key)) Raise(err::kInvalidCall);
   if (HasKey(key)) return nullptr;
@@ -46,20 +55,76 @@ qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int
   field->Name = Name;
   field->Code = Code;
   field->Size = Size;
+  // An empty key stands for the name's ASCII key, which packs.
+  const PackedKey packed = key.empty() ? PackAsciiName(Name) : Pack(key);
+  if (packed == kLongKey && long_keys_.empty()) long_keys_.resize(fields_.size());
   fields_.push_back(field);
-  keys_.push_back(std::move(key));
+  keys_.push_back(packed);
+  if (!long_keys_.empty()) long_keys_.push_back(packed == kLongKey ? key : std::string());
   if (!index_.empty()) {
-    index_.emplace(keys_.back(), field);
+    index_.emplace(KeyAt(fields_.size() - 1), field);
   } else if (fields_.size() > kIndexedFrom) {
     index_.reserve(fields_.size() * 2);
-    for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(keys_[i], fields_[i]);
+    for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(KeyAt(i), fields_[i]);
   }
   return field;
 }
 
+qmFields::PackedKey qmFields::Pack(std::string_view upper_key) {
+  constexpr std::size_t kMaxPackedDigits = 15;
+  if (upper_key.size() < 4 || upper_key.size() > 3 + kMaxPackedDigits ||
+      upper_key.substr(0, 3) != "ID:") {
+    return kLongKey;
+  }
+  PackedKey value = 0;
+  for (char c : upper_key.substr(3)) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return kLongKey;
+    }
+    value = value << 4 | static_cast<PackedKey>(digit);
+  }
+  // The digit count keeps leading zeros apart ("ID:041" is not "ID:41") and is never 0.
+  return static_cast<PackedKey>(upper_key.size() - 3) << 60 | value;
+}
+
+qmFields::PackedKey qmFields::PackAsciiName(std::string_view name) {
+  if (name.size() < 4) return kLongKey;
+  PackedKey value = 0;
+  PackedKey digits = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80) return kLongKey;
+    // As the key text has it: one digit below 0x10 (no leading zero), else two.
+    const PackedKey width = byte < 0x10 ? 1 : 2;
+    value = value << (4 * width) | byte;
+    digits += width;
+  }
+  return digits << 60 | value;
+}
+
+std::string qmFields::KeyAt(std::size_t index) const {
+  const PackedKey packed = keys_[index];
+  if (packed == kLongKey) return long_keys_[index];
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const auto digits = static_cast<std::size_t>(packed >> 60);
+  std::string key = "ID:";
+  for (std::size_t k = digits; k-- > 0;) key.push_back(kHexDigits[(packed >> (4 * k)) & 0xF]);
+  return key;
+}
+
+bool qmFields::KeyAtIs(std::size_t index, const std::string& upper_key, PackedKey packed) const {
+  if (packed != kLongKey) return keys_[index] == packed;
+  return keys_[index] == kLongKey && long_keys_[index] == upper_key;
+}
+
 bool qmFields::HasKey(const std::string& upper_key) const {
   if (!index_.empty()) return index_.contains(upper_key);
-  return std::find(keys_.begin(), keys_.end(), upper_key) != keys_.end();
+  return IndexOfKey(upper_key) != kNoIndex;
 }
 
 std::size_t qmFields::IndexOfKey(const std::string& upper_key) const {
@@ -69,8 +134,9 @@ std::size_t qmFields::IndexOfKey(const std::string& upper_key) const {
     auto at = std::find(fields_.begin(), fields_.end(), hit->second);
     return static_cast<std::size_t>(at - fields_.begin());
   }
+  const PackedKey packed = Pack(upper_key);
   for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == upper_key) return i;
+    if (KeyAtIs(i, upper_key, packed)) return i;
   }
   return kNoIndex;
 }
@@ -95,7 +161,22 @@ qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index)
     }
     const std::string text = vntIndexKey.ToText();
     std::string key;
-    if (ParseNumber(text) || StartsWithKeyMark(text)) {
+    const bool numeric = ParseNumber(text).has_value();
+    if (!numeric && !StartsWithKeyMark(text) && index_.empty()) {
+      // A name of ASCII characters: compared by its packed key, no key text made.
+      const PackedKey packed = PackAsciiName(text);
+      if (packed != kLongKey) {
+        const auto at = std::find(keys_.begin(), keys_.end(), packed);
+        if (at == keys_.end()) {
+          found.error = err::kInvalidCall;
+        } else {
+          found.index = static_cast<std::size_t>(at - keys_.begin());
+          found.field = fields_[found.index];
+        }
+        return found;
+      }
+    }
+    if (numeric || StartsWithKeyMark(text)) {
       // Numeric text is a key too; no key is numeric, so it finds nothing.
       key = AsciiUpper(text);
     } else if (!TryFieldKey(text, key)) {
@@ -144,33 +225,38 @@ void qmFields::Remove(const Variant& vntIndexKey) {
 }
 
 void qmFields::EraseAt(std::size_t index) {
-  if (!index_.empty()) index_.erase(keys_[index]);
+  if (!index_.empty()) index_.erase(KeyAt(index));
   fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(index));
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!long_keys_.empty())
+    long_keys_.erase(long_keys_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::int32_t qmFields::RemoveWhere(const std::function<bool(const qmField&)>& doomed) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (doomed(*fields_[i])) {
-      if (!index_.empty()) index_.erase(keys_[i]);
+      if (!index_.empty()) index_.erase(KeyAt(i));
       continue;
     }
     if (kept != i) {
       fields_[kept] = std::move(fields_[i]);
-      keys_[kept] = std::move(keys_[i]);
+      keys_[kept] = keys_[i];
+      if (!long_keys_.empty()) long_keys_[kept] = std::move(long_keys_[i]);
     }
     ++kept;
   }
   const auto removed = static_cast<std::int32_t>(fields_.size() - kept);
   fields_.resize(kept);
   keys_.resize(kept);
+  if (!long_keys_.empty()) long_keys_.resize(kept);
   return removed;
 }
 
 void qmFields::RemoveAll() {
   fields_.clear();
   keys_.clear();
+  long_keys_.clear();
   index_.clear();
 }
 

@@ -81,8 +81,22 @@ class qmFields {
     SpareFields& operator=(const SpareFields&) { return *this; }
   };
 
+  // Keys are "ID:" and upper-case hexadecimal digits. One of up to 15 digits is held packed
+  // in a number (8 bytes instead of a 32-byte string per field); a longer one (possible
+  // with double-byte code pages) is held as text in long_keys_ and packed as kLongKey.
+  using PackedKey = std::uint64_t;
+  static constexpr PackedKey kLongKey = 0;
+  // The packed form of an upper-case key, or kLongKey when it has no packed form.
+  static PackedKey Pack(std::string_view upper_key);
+  // The packed key of a name whose first four characters are ASCII, straight from its
+  // bytes (no key text made); kLongKey for any other name.
+  static PackedKey PackAsciiName(std::string_view name);
+  std::string KeyAt(std::size_t index) const;
+  bool KeyAtIs(std::size_t index, const std::string& upper_key, PackedKey packed) const;
+
   std::vector<qmFieldPtr> fields_;
-  std::vector<std::string> keys_;  // upper-case key of each field, same positions
+  std::vector<PackedKey> keys_;         // key of each field, same positions
+  std::vector<std::string> long_keys_;  // empty, or the long keys at the same positions
   std::unordered_map<std::string, qmFieldPtr> index_;  // all keys, once the list is long
   SpareFields spare_;
 };

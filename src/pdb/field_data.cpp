@@ -55,9 +55,8 @@ std::vector<std::uint8_t> Int32Data(double value) {
 
 // Date and Alarm fields keep the date their text reads as, so a saved database holds dates.
 DateTime DateOf(qmField& field) {
-  if (field.Value.IsDate() && !field.Value.IsDateValue()) {
-    field.Value = Variant::Date(field.Value.ToDate());
-  }
+  DateTime date = 0;
+  if (field.Value.IsText() && field.Value.TryDate(date)) field.Value = Variant::Date(date);
   return field.Value.ToDate();
 }
 

@@ -3,11 +3,96 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
+#include <optional>
+#include <utility>
 
 #include "util/error.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
+
+Variant::Variant(const Variant& other) : type_(other.type_) {
+  switch (type_) {
+    case VarType::kText:
+      new (&text_) std::string(other.text_);
+      break;
+    case VarType::kPicture:
+      new (&picture_) PicturePtr(other.picture_);
+      break;
+    default:
+      number_ = other.number_;
+      break;
+  }
+}
+
+Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
+  switch (type_) {
+    case VarType::kText:
+      new (&text_) std::string(std::move(other.text_));
+      break;
+    case VarType::kPicture:
+      new (&picture_) PicturePtr(std::move(other.picture_));
+      break;
+    default:
+      number_ = other.number_;
+      break;
+  }
+}
+
+Variant& Variant::operator=(const Variant& other) {
+  if (this == &other) return *this;
+  if (type_ == VarType::kText && other.type_ == VarType::kText) {
+    text_ = other.text_;  // reuses the room the text already has
+    return *this;
+  }
+  Clear();
+  switch (other.type_) {
+    case VarType::kText:
+      new (&text_) std::string(other.text_);
+      break;
+    case VarType::kPicture:
+      new (&picture_) PicturePtr(other.picture_);
+      break;
+    default:
+      number_ = other.number_;
+      break;
+  }
+  type_ = other.type_;
+  return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+  if (this == &other) return *this;
+  if (type_ == VarType::kText && other.type_ == VarType::kText) {
+    text_ = std::move(other.text_);
+    return *this;
+  }
+  Clear();
+  switch (other.type_) {
+    case VarType::kText:
+      new (&text_) std::string(std::move(other.text_));
+      break;
+    case VarType::kPicture:
+      new (&picture_) PicturePtr(std::move(other.picture_));
+      break;
+    default:
+      number_ = other.number_;
+      break;
+  }
+  type_ = other.type_;
+  return *this;
+}
+
+void Variant::Clear() noexcept {
+  if (type_ == VarType::kText) {
+    text_.~basic_string();
+  } else if (type_ == VarType::kPicture) {
+    picture_.~PicturePtr();
+  }
+  type_ = VarType::kEmpty;
+  number_ = 0;
+}
 
 Variant Variant::Date(DateTime value) {
   Variant v;
@@ -42,6 +127,17 @@ bool Variant::IsNumeric() const {
     default:
       return false;
   }
+}
+
+bool Variant::TryDate(DateTime& value) const {
+  if (type_ == VarType::kDate) {
+    value = number_;
+    return true;
+  }
+  if (type_ != VarType::kText) return false;
+  const std::optional<DateTime> date = ParseDateTime(text_);
+  if (date) value = *date;
+  return date.has_value();
 }
 
 bool Variant::IsDate() const {

@@ -18,7 +18,7 @@ enum class VarType { kEmpty, kText, kBool, kInt16, kInt32, kDouble, kDate, kPict
 
 class Variant {
  public:
-  Variant() = default;  // empty
+  Variant() : number_(0) {}  // empty
   Variant(std::string text) : type_(VarType::kText), text_(std::move(text)) {}
   Variant(const char* text) : Variant(std::string(text)) {}
   Variant(bool value) : type_(VarType::kBool), number_(value ? -1 : 0) {}
@@ -26,6 +26,11 @@ class Variant {
   Variant(int value) : type_(VarType::kInt32), number_(value) {}
   Variant(double value) : type_(VarType::kDouble), number_(value) {}
   Variant(PicturePtr picture) : type_(VarType::kPicture), picture_(std::move(picture)) {}
+  Variant(const Variant& other);
+  Variant(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other);
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant() { Clear(); }
   static Variant Date(DateTime value);
   static Variant NoPicture() { return Variant(PicturePtr()); }
 
@@ -44,6 +49,8 @@ class Variant {
   bool IsNumeric() const;
   // "Reads as a date": a date-time, or text that reads as a date or time.
   bool IsDate() const;
+  // IsDate and ToDate in one reading: true and the date-time when the value reads as a date.
+  bool TryDate(DateTime& value) const;
 
   // Text as the value is shown: empty as "", truth values "True"/"False", integers in
   // decimal, doubles in up to 15 significant digits, date-times in the general date form.
@@ -59,10 +66,17 @@ class Variant {
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
+  // Ends the text or picture held and leaves the value empty.
+  void Clear() noexcept;
+
+  // One value at a time, by type_: a field list holds hundreds of thousands of values, so
+  // the text and the picture share their room with the number.
   VarType type_ = VarType::kEmpty;
-  double number_ = 0;
-  std::string text_;
-  PicturePtr picture_;
+  union {
+    double number_;
+    std::string text_;
+    PicturePtr picture_;
+  };
 };
 
 // Rounds half to even, as the classic integer conversions do.

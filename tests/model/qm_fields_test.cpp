@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model_test_support.h"
+#include "util/platform/ansi.h"
 
 namespace quillmate {
 namespace {
@@ -293,6 +294,64 @@ TEST(FieldListTest, RemoveWhereKeepsTheOthersInOrder) {
   EXPECT_EQ(fields.Item(Variant(2))->Name, kZeroFilledAB);
   EXPECT_EQ(fields.RemoveWhere([](const qmField&) { return true; }), 3);
   EXPECT_EQ(fields.Count(), 0);
+}
+
+}  // namespace
+}  // namespace quillmate
+
+namespace quillmate {
+namespace {
+
+// Keys of more than 15 hexadecimal digits (double-byte characters) are held apart from the
+// packed short ones; both kinds must be found, refused as duplicates and removed alike, in
+// short lists and in lists long enough to be indexed.
+class LongKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetAnsiCodePage("CP932"); }
+  void TearDown() override { SetAnsiCodePage(""); }
+};
+
+TEST_F(LongKeyTest, LongAndShortKeysLiveSideBySide) {
+  // HIRAGANA LETTER A, I, U, E: 82A0 82A2 82A4 82A6 in Shift-JIS.
+  const std::string hiragana = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88";
+  for (int padding : {0, 20}) {
+    qmFields fields;
+    fields.Add("AAAA", kAlphaNumeric);
+    const qmFieldPtr long_one = fields.Add(hiragana, kAlphaNumeric);
+    for (int i = 0; i < padding; ++i)
+      fields.Add(std::string(1, static_cast<char>('a' + i)) + "xyz", kAlphaNumeric);
+    const qmFieldPtr short_one = fields.Add("ZZZZ", kAlphaNumeric);
+    ASSERT_EQ(FieldKey(hiragana), "ID:82A082A282A482A6");
+
+    EXPECT_EQ(fields.Item(Variant(hiragana)), long_one) << padding;
+    EXPECT_EQ(fields.FindKey("id:82a082a282a482a6"), long_one) << padding;
+    EXPECT_EQ(fields.FindKey("ID:82A082A282A482A"), nullptr) << "one digit short";
+    EXPECT_EQ(fields.Item(Variant("ID:5A5A5A5A")), short_one) << padding;
+    EXPECT_EQ(fields.AddFieldIfNew(hiragana, kDate, 4), nullptr) << padding;
+
+    fields.Remove(Variant("AAAA"));
+    EXPECT_EQ(fields.Item(Variant(1)), long_one) << padding;
+    EXPECT_EQ(fields.RemoveWhere([&](const qmField& f) { return &f == short_one.get(); }), 1);
+    EXPECT_FALSE(fields.Exists(Variant("ZZZZ"))) << padding;
+    EXPECT_EQ(fields.Item(Variant(hiragana)), long_one) << padding;
+    fields.Remove(Variant(hiragana));
+    EXPECT_FALSE(fields.Exists(Variant(hiragana))) << padding;
+    EXPECT_EQ(fields.Count(), padding);
+  }
+}
+
+TEST_F(LongKeyTest, LeadingZeroDigitsKeepKeysApart) {
+  // U+0001 gives the one digit "1", "0" is 30: "ID:1303030" is not "ID:13030300" etc.
+  qmFields fields;
+  const qmFieldPtr a = fields.Add(std::string("\x01") + "000", kAlphaNumeric);
+  EXPECT_EQ(fields.FindKey("ID:1303030"), a);
+  EXPECT_EQ(fields.FindKey("ID:01303030"), nullptr);
+  EXPECT_EQ(fields.FindKey("ID:001303030"), nullptr);
+  // Names are matched through the same key, whichever way it is made.
+  EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000")), a);
+  EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000 and more")), a);
+  EXPECT_EQ(fields.AddFieldIfNew(std::string("\x01") + "000x", kDate, 4), nullptr);
+  EXPECT_FALSE(fields.Exists(Variant(std::string("\x02") + "000")));
 }
 
 }  // namespace

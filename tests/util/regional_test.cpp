@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "util/platform/calendar.h"
+
 namespace quillmate {
 namespace {
 
@@ -48,6 +52,38 @@ TEST_F(RegionalTest, OtherPatternsFromSettings) {
   EXPECT_EQ(FormatGeneralDate(37636.75), "15.01.2003 18:00:00");
   EXPECT_EQ(ParseDateTime("14.01.2003"), DateSerial(2003, 1, 14));
   EXPECT_EQ(ParseDateTime("3.4.2003"), DateSerial(2003, 4, 3));  // day first
+}
+
+// The designators are read as the settings stand at each reading, also after a change.
+TEST_F(RegionalTest, DesignatorsFollowTheSettings) {
+  EXPECT_EQ(ParseDateTime("7:10 pm"), TimeSerial(19, 10));
+  RegionalSettings rs;
+  rs.am = "vorm";
+  rs.pm = "nachm";
+  SetRegional(rs);
+  EXPECT_EQ(ParseDateTime("7:10 NACHM"), TimeSerial(19, 10));
+  EXPECT_EQ(ParseDateTime("7 Vorm"), TimeSerial(7, 0));
+  EXPECT_EQ(ParseDateTime("7:10 pm"), TimeSerial(19, 10)) << "AM and PM always read";
+  SetRegional(RegionalSettings{});
+  EXPECT_EQ(ParseDateTime("7:10 nachm"), std::nullopt);
+}
+
+// Without a year, day and month keep the order the short date gives them.
+TEST_F(RegionalTest, DayAndMonthWithoutYearFollowTheShortDate) {
+  const int year = CurrentYear();
+  const struct {
+    const char* pattern;
+    DateTime expected;
+  } cases[] = {{"M/d/yyyy", DateSerial(year, 3, 4)},
+               {"d.M.yyyy", DateSerial(year, 4, 3)},
+               {"yyyy-MM-dd", DateSerial(year, 3, 4)},
+               {"yyyy-dd-MM", DateSerial(year, 4, 3)}};
+  for (const auto& c : cases) {
+    RegionalSettings rs;
+    rs.short_date = c.pattern;
+    SetRegional(rs);
+    EXPECT_EQ(ParseDateTime("3/4"), c.expected) << c.pattern;
+  }
 }
 
 TEST_F(RegionalTest, ReadsAsDateOrTime) {

@@ -118,6 +118,58 @@ TEST_F(VariantTest, DatesFromTextAndNumbers) {
   EXPECT_EQ(ErrorNumberOf([] { (void)Variant("not a date").ToDate(); }), err::kTypeMismatch);
 }
 
+TEST_F(VariantTest, TryDateAgreesWithIsDateAndToDate) {
+  const Variant values[] = {Variant("1/2/2004"),
+                            Variant("7:10:00 AM"),
+                            Variant("not a date"),
+                            Variant::Date(36892.25),
+                            Variant(5),
+                            Variant(),
+                            Variant::NoPicture()};
+  for (const Variant& value : values) {
+    DateTime date = -1;
+    const bool reads = value.TryDate(date);
+    EXPECT_EQ(reads, value.IsDate()) << value.ToText();
+    if (reads) {
+      EXPECT_DOUBLE_EQ(date, value.ToDate()) << value.ToText();
+    } else {
+      EXPECT_DOUBLE_EQ(date, -1) << "left alone when it does not read as a date";
+    }
+  }
+}
+
+// Text, pictures and numbers share their room, so every change of kind must end the old
+// content and start the new one whole, and copies must not share text.
+TEST_F(VariantTest, CopiesAndAssignmentsAcrossKinds) {
+  auto picture = std::make_shared<Picture>(1, 1, std::vector<std::uint8_t>{1, 2, 3});
+  const std::string long_text(100, 'x');
+  const Variant kinds[] = {Variant(),          Variant(long_text),           Variant("short"),
+                           Variant(true),      Variant(std::int16_t{-7}),    Variant(2.5),
+                           Variant::Date(1.5), Variant(PicturePtr(picture)), Variant::NoPicture()};
+  for (const Variant& from : kinds) {
+    for (const Variant& to : kinds) {
+      Variant copied = to;
+      copied = from;
+      EXPECT_TRUE(copied == from);
+      Variant moved = to;
+      Variant source = from;
+      moved = std::move(source);
+      EXPECT_TRUE(moved == from);
+      Variant constructed(std::move(copied));
+      EXPECT_TRUE(constructed == from);
+    }
+  }
+  Variant text(long_text);
+  Variant copy = text;
+  copy = Variant(std::string(100, 'y'));
+  EXPECT_EQ(text.ToText(), long_text);
+  Variant self = text;
+  const Variant& alias = self;
+  self = alias;
+  EXPECT_EQ(self.ToText(), long_text);
+  EXPECT_EQ(picture.use_count(), 2) << "one in kinds, one here: no copy leaked or lost";
+}
+
 TEST_F(VariantTest, PicturesAreNotNumbersOrText) {
   auto picture = std::make_shared<Picture>(1, 1, std::vector<std::uint8_t>{1, 2, 3});
   Variant value{PicturePtr(picture)};

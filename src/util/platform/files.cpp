@@ -118,18 +118,21 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
-      // The file may have grown since fstat: keep reading, within the limit.
+      // The file may have grown since fstat: a one-byte probe says whether to read on, so
+      // the usual file, read whole already, is not given (and zero-filled) room it never uses.
+      char probe;
+      const ssize_t n = ::read(fd, &probe, 1);
+      if (n == 0) break;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) RaiseAccessErrno(path, errno);
       if (bytes.size() >= max_bytes) {
-        char probe;
-        const ssize_t n = ::read(fd, &probe, 1);
-        if (n == 0) break;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseAccessErrno(path, errno);
         RaiseAccess(path, "file grew past the limit of " + std::to_string(max_bytes) + " bytes");
       }
       const std::uint64_t grown =
           std::min<std::uint64_t>(max_bytes, std::max<std::uint64_t>(bytes.size() * 2, 4096));
       bytes.resize(static_cast<std::size_t>(grown));
+      bytes[done++] = probe;
+      continue;
     }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {

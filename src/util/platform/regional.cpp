@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <vector>
 
 #include "util/platform/calendar.h"
 #include "util/platform/utf8.h"
@@ -128,86 +127,158 @@ std::string ApplyPattern(std::string_view pattern, const Parts& p) {
 
 // ---- Lenient date and time reading -------------------------------------------------------
 
+// Tokens point into the text being read, so reading a value allocates nothing: this runs
+// for every date, time and alarm value a conversion touches.
 struct Token {
-  enum Kind { kNumber, kWord, kSeparator } kind;
-  std::string text;  // numbers: the digits; words: lower case; separators: the character
-  int value = 0;
+  enum Kind : unsigned char { kNumber, kWord, kSeparator } kind;
+  std::string_view text;  // numbers: the digits; words: as written; separators: the character
+  int value;
 };
 
-std::vector<Token> Tokenize(std::string_view text, bool& ok) {
-  std::vector<Token> tokens;
-  ok = true;
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (std::isdigit(c)) {
-      std::size_t j = i;
-      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-      if (j - i > 9) {
-        ok = false;
-        return {};
-      }
-      Token t{Token::kNumber, std::string(text.substr(i, j - i))};
-      t.value = std::stoi(t.text);
-      tokens.push_back(t);
-      i = j;
-    } else if (std::isalpha(c)) {
-      std::size_t j = i;
-      while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
-      std::string word(text.substr(i, j - i));
-      for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      tokens.push_back({Token::kWord, word});
-      i = j;
-    } else if (c == ' ' || c == '\t') {
-      tokens.push_back({Token::kSeparator, " "});
-      ++i;
-    } else if (c == '/' || c == '-' || c == '.' || c == ':' || c == ',') {
-      tokens.push_back({Token::kSeparator, std::string(1, static_cast<char>(c))});
-      ++i;
-    } else {
-      ok = false;
-      return {};
-    }
-  }
-  return tokens;
+// Text longer than this never reads as a date, so no text has more tokens.
+constexpr std::size_t kMaxDateText = 64;
+
+// Only the first `count` items are ever read, so the rest stay unset.
+struct TokenList {
+  std::array<Token, kMaxDateText> items;
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  Token& operator[](std::size_t i) { return items[i]; }
+  const Token& operator[](std::size_t i) const { return items[i]; }
+  void push_back(const Token& t) { items[count++] = t; }
+  bool empty() const { return count == 0; }
+};
+
+bool IsAsciiDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool IsAsciiLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+char LowerAscii(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-int MonthFromWord(const std::string& word) {
+// Words are ASCII letters; compares one with a name without regard to case.
+bool WordEqualsNoCase(std::string_view word, std::string_view name) {
+  if (word.size() != name.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (LowerAscii(word[i]) != LowerAscii(name[i])) return false;
+  }
+  return true;
+}
+
+// `word` is the start of `name` (or all of it), without regard to case.
+bool WordBeginsName(std::string_view word, std::string_view name) {
+  return word.size() <= name.size() && WordEqualsNoCase(word, name.substr(0, word.size()));
+}
+
+bool IsSeparator(const Token& t, char c) {
+  return t.kind == Token::kSeparator && t.text.size() == 1 && t.text[0] == c;
+}
+
+// `text` holds at most kMaxDateText characters.
+bool Tokenize(std::string_view text, TokenList& tokens) {
+  static constexpr std::string_view kBlank = " ";
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (IsAsciiDigit(c)) {
+      std::size_t j = i;
+      while (j < text.size() && IsAsciiDigit(text[j])) ++j;
+      if (j - i > 9) return false;
+      Token t{Token::kNumber, text.substr(i, j - i), 0};
+      std::from_chars(text.data() + i, text.data() + j, t.value);
+      tokens.push_back(t);
+      i = j;
+    } else if (IsAsciiLetter(c)) {
+      std::size_t j = i;
+      while (j < text.size() && IsAsciiLetter(text[j])) ++j;
+      tokens.push_back({Token::kWord, text.substr(i, j - i), 0});
+      i = j;
+    } else if (c == ' ' || c == '\t') {
+      tokens.push_back({Token::kSeparator, kBlank, 0});
+      ++i;
+    } else if (c == '/' || c == '-' || c == '.' || c == ':' || c == ',') {
+      tokens.push_back({Token::kSeparator, text.substr(i, 1), 0});
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int MonthFromWord(std::string_view word) {
   if (word.size() < 3) return 0;
   for (int m = 0; m < 12; ++m) {
-    std::string name = kMonthNames[m];
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (name.compare(0, word.size(), word) == 0) return m + 1;
+    if (WordBeginsName(word, kMonthNames[m])) return m + 1;
   }
   return 0;
 }
 
-bool IsDayName(const std::string& word) {
+bool IsDayName(std::string_view word) {
   if (word.size() < 3) return false;
   for (const char* day : kDayNames) {
-    std::string name = day;
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (name.compare(0, word.size(), word) == 0) return true;
+    if (WordBeginsName(word, day)) return true;
   }
   return false;
 }
 
+// The designators in upper case, made again only when the settings change them (per thread,
+// so readers on several threads never share it).
+struct UpperDesignators {
+  std::string am_source, pm_source, am, pm;
+  bool made = false;
+};
+
+const UpperDesignators& CurrentUpperDesignators() {
+  thread_local UpperDesignators cache;
+  const RegionalSettings& rs = Regional();
+  if (!cache.made || cache.am_source != rs.am || cache.pm_source != rs.pm) {
+    cache.am_source = rs.am;
+    cache.pm_source = rs.pm;
+    cache.am = UpperCase(rs.am);
+    cache.pm = UpperCase(rs.pm);
+    cache.made = true;
+  }
+  return cache;
+}
+
+// Whether the ASCII word in upper case equals `upper`.
+bool UpperWordEquals(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
 // 0 AM, 1 PM, -1 neither.
-int Meridiem(const std::string& word) {
-  std::string am = UpperCase(Regional().am), pm = UpperCase(Regional().pm);
-  std::string upper = UpperCase(word);
-  if (upper == am || upper == "AM" || upper == "A") return 0;
-  if (upper == pm || upper == "PM" || upper == "P") return 1;
+int Meridiem(std::string_view word) {
+  const UpperDesignators& d = CurrentUpperDesignators();
+  if (UpperWordEquals(word, d.am) || UpperWordEquals(word, "AM") || UpperWordEquals(word, "A")) {
+    return 0;
+  }
+  if (UpperWordEquals(word, d.pm) || UpperWordEquals(word, "PM") || UpperWordEquals(word, "P")) {
+    return 1;
+  }
   return -1;
 }
 
 // Order of day, month and year in the short date pattern: e.g. "MDY".
-std::string DateOrder() {
-  std::string order;
+std::array<char, 3> DateOrder() {
+  std::array<char, 3> order{};
+  std::size_t size = 0;
   for (char c : Regional().short_date) {
-    char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
-    if (key && order.find(key) == std::string::npos) order += key;
+    const char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
+    if (!key) continue;
+    bool seen = false;
+    for (std::size_t k = 0; k < size; ++k) seen = seen || order[k] == key;
+    if (!seen) order[size++] = key;
   }
-  if (order.size() != 3) order = "MDY";
+  if (size != order.size()) return {'M', 'D', 'Y'};
   return order;
 }
 
@@ -259,36 +330,36 @@ std::string FormatGeneralDate(DateTime value) {
 std::optional<DateTime> ParseDateTime(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty() || text.size() > 64) return std::nullopt;
-  bool ok = true;
-  std::vector<Token> tokens = Tokenize(text, ok);
-  if (!ok) return std::nullopt;
+  if (text.empty() || text.size() > kMaxDateText) return std::nullopt;
+  TokenList tokens;
+  if (!Tokenize(text, tokens)) return std::nullopt;
 
   // ISO form "yyyy-mm-ddThh:mm": the T is a separator between date and time.
-  for (Token& t : tokens) {
-    if (t.kind == Token::kWord && t.text == "t") t = {Token::kSeparator, " "};
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (t.kind == Token::kWord && WordEqualsNoCase(t.text, "t")) t = {Token::kSeparator, " ", 0};
   }
 
-  std::vector<bool> used(tokens.size(), false);
+  std::array<bool, kMaxDateText> used{};
   bool has_time = false;
   int hour = 0, minute = 0, second = 0, meridiem = -1;
 
   // Time: n:n[:n], or a number followed by AM/PM.
   for (std::size_t i = 0; i < tokens.size() && !has_time; ++i) {
     if (tokens[i].kind != Token::kNumber) continue;
-    if (i + 2 < tokens.size() && tokens[i + 1].text == ":" &&
+    if (i + 2 < tokens.size() && IsSeparator(tokens[i + 1], ':') &&
         tokens[i + 2].kind == Token::kNumber) {
       hour = tokens[i].value;
       minute = tokens[i + 2].value;
       used[i] = used[i + 1] = used[i + 2] = true;
       std::size_t next = i + 3;
-      if (next + 1 < tokens.size() && tokens[next].text == ":" &&
+      if (next + 1 < tokens.size() && IsSeparator(tokens[next], ':') &&
           tokens[next + 1].kind == Token::kNumber) {
         second = tokens[next + 1].value;
         used[next] = used[next + 1] = true;
         next += 2;
         // Fractions of a second are accepted and dropped.
-        if (next + 1 < tokens.size() && tokens[next].text == "." &&
+        if (next + 1 < tokens.size() && IsSeparator(tokens[next], '.') &&
             tokens[next + 1].kind == Token::kNumber) {
           used[next] = used[next + 1] = true;
           next += 2;
@@ -296,14 +367,14 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
       }
       has_time = true;
       std::size_t m = next;
-      if (m < tokens.size() && tokens[m].text == " ") ++m;
+      if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
       if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
         meridiem = Meridiem(tokens[m].text);
         for (std::size_t k = next; k <= m; ++k) used[k] = true;
       }
     } else {
       std::size_t m = i + 1;
-      if (m < tokens.size() && tokens[m].text == " ") ++m;
+      if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
       if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
         hour = tokens[i].value;
         meridiem = Meridiem(tokens[m].text);
@@ -324,7 +395,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   }
 
   // Date: the remaining numbers and at most one month name; day names are ignored.
-  std::vector<Token> numbers;
+  TokenList numbers;
   int month_word = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (used[i]) continue;
@@ -337,7 +408,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         month_word = m;
       else if (!IsDayName(t.text))
         return std::nullopt;
-    } else if (t.text == ":") {
+    } else if (IsSeparator(t, ':')) {
       return std::nullopt;
     }
   }
@@ -366,7 +437,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         m = numbers[1].value;
         d = numbers[2].value;
       } else {
-        std::string order = DateOrder();
+        const std::array<char, 3> order = DateOrder();
         for (std::size_t k = 0; k < 3; ++k) {
           if (order[k] == 'D')
             d = numbers[k].value;
@@ -377,10 +448,11 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         }
       }
     } else if (numbers.size() == 2) {
-      std::string order = DateOrder();
-      order.erase(order.find('Y'), 1);
-      m = order[0] == 'M' ? numbers[0].value : numbers[1].value;
-      d = order[0] == 'M' ? numbers[1].value : numbers[0].value;
+      // Day and month in the order they keep without the year.
+      const std::array<char, 3> order = DateOrder();
+      const bool month_first = (order[0] == 'Y' ? order[1] : order[0]) == 'M';
+      m = month_first ? numbers[0].value : numbers[1].value;
+      d = month_first ? numbers[1].value : numbers[0].value;
       y = CurrentYear();
     } else {
       return std::nullopt;
