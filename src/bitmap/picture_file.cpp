@@ -53,9 +53,19 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
     RaiseInvalidPicture(name, std::string("is not a picture file the program can read (") +
                                   stbi_failure_reason() + ")");
   }
-  if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+  if (width <= 0 || height <= 0) {
+    RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " pixels, which is no picture");
+  }
+  if (static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
     RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
                                   " pixels; pictures of more than 16 million pixels are refused");
+  }
+
+  // stb_image 2.27 reads 16-bit PNM samples in the wrong byte order and, converting them
+  // to RGBA, reads past its own buffer.
+  if (bytes[0] == 'P' && stbi_is_16_bit_from_memory(data, length)) {
+    RaiseInvalidPicture(name, "is a 16-bit PNM picture, which the program cannot read");
   }
 
   int w = 0;

@@ -11,6 +11,12 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNM
 #define STBI_MAX_DIMENSIONS (1 << 24)
+// Zeroed allocations: a PNM file cut short leaves pixels stb_image never fills, which
+// would otherwise carry whatever the memory held.
+#include <cstdlib>
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap_layout.h"
+#include "bitmap/picture.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_text.h"
 #include "pdb/qm_database.h"
@@ -92,6 +94,10 @@ class RecordReader {
     // describe far more fields than it holds, so together they may claim no more than the
     // bytes after the record list.
     budget_ = bytes_.size() - list_end;
+    // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
+    // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, so the
+    // pictures together may have one picture's worth plus 8 pixels per byte of the file.
+    pixel_budget_ = kMaxPicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
     records.Reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
   }
@@ -136,6 +142,7 @@ class RecordReader {
       if (size < MinimumDataSize(descriptors[j].code)) {
         Damaged(place + ": its data is too short for its type");
       }
+      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place);
       data_bytes += size;
       data_position += size + size % 2;
     }
@@ -170,9 +177,25 @@ class RecordReader {
     budget_ -= bytes;
   }
 
+  // Charges the picture size a DINK field's bitmap header asks for (headers too short or
+  // sizes that are negative are left to the decoder's own errors).
+  void ClaimPixels(std::size_t position, std::size_t size, const std::string& place) {
+    if (size < kPalmBitmapHeaderSize) return;
+    const auto header = bytes_.subspan(position, kPalmBitmapHeaderSize);
+    const std::int64_t width = ReadBigEndianInt16(header, kPalmWidthOffset);
+    const std::int64_t height = ReadBigEndianInt16(header, kPalmHeightOffset);
+    if (width <= 0 || height <= 0) return;
+    if (width * height > pixel_budget_) {
+      Damaged(place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels takes the pictures past what the file can hold");
+    }
+    pixel_budget_ -= width * height;
+  }
+
   std::span<const std::uint8_t> bytes_;
   const std::string& display_name_;
   std::size_t budget_ = 0;
+  std::int64_t pixel_budget_ = 0;
 };
 
 }  // namespace

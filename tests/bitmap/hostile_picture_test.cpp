@@ -1,0 +1,88 @@
+// Picture files the export run may be pointed at: odd, damaged or hostile ones decode to
+// what they hold or raise the numbered "Invalid picture" error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bitmap/picture_file.h"
+#include "util/error.h"
+
+namespace quillmate {
+namespace {
+
+// 16-bit PNM pictures (maximum value above 255) once read past stb_image's buffer when
+// converted to RGB, and it reads their samples in the wrong byte order: they are refused.
+TEST(HostilePictureTest, SixteenBitPnmIsRefusedNotOverread) {
+  const std::string cases[] = {
+      // The fuzzer's reproducer: a maximum of 256 makes the samples two bytes each.
+      std::string("P6 3 2 256\n\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff\0\0\0\x80\x80\x80", 29),
+      std::string("P5 2 1 65535\n\x12\x34\xab\xcd", 17),
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(0, 12));
+    try {
+      DecodePictureFile(bytes, "p.pnm");
+      ADD_FAILURE() << "no error";
+    } catch (const QmError& e) {
+      EXPECT_EQ(e.Number(), kInvalidPictureError);
+      EXPECT_EQ(e.Description(),
+                "Invalid picture: \"p.pnm\" is a 16-bit PNM picture, which the program cannot "
+                "read");
+    }
+  }
+}
+
+// A PNM file cut short decodes black every time (stb_image copies nothing of a short
+// pixel block), never with leftover memory contents.
+TEST(HostilePictureTest, PixelsMissingFromACutPnmAreBlack) {
+  const std::string cut = std::string("P6 4 4 255\n") + std::string(6, '\x7f');
+  const PicturePtr pic = DecodePictureFile(cut, "cut.ppm");
+  ASSERT_TRUE(pic);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pic->At(x, y), (Rgb{0, 0, 0})) << x << "," << y;
+  }
+}
+
+TEST(HostilePictureTest, EveryChannelLayoutBecomesRgbOverWhite) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    Rgb expected;
+  } cases[] = {
+      {"grey", std::string("P5 1 1 255\n\x40", 12), {0x40, 0x40, 0x40}},
+      {"RGB", std::string("P6 1 1 255\n\x10\x20\x30", 14), {0x10, 0x20, 0x30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodePictureFile(c.bytes, "x")->At(0, 0), c.expected);
+  }
+}
+
+TEST(HostilePictureTest, BadPictureBytesRaiseInvalidPictureNamingTheFile) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } cases[] = {
+      {"empty", "", "is empty"},
+      {"text", "hello, world", "is not a picture file"},
+      {"PNM maximum above 65535", "P6 1 1 70000\n\x01\x02\x03", "is not a picture file"},
+      {"huge PNM", "P5 5000 5000 255\n", "16 million pixels"},
+      {"PNM of zero width", "P5 0 3 255\n", "is 0 x 3 pixels, which is no picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      DecodePictureFile(c.bytes, "C:\\pics\\bad.bmp");
+      ADD_FAILURE() << "no error";
+    } catch (const QmError& e) {
+      EXPECT_EQ(e.Number(), kInvalidPictureError);
+      EXPECT_NE(e.Description().find("\"C:\\pics\\bad.bmp\""), std::string::npos)
+          << e.Description();
+      EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmate
