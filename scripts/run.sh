@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs it. With arguments they go to the
-# program (scripts/run.sh -i file.pdb); without, it shows the command line road.
+# program (scripts/run.sh -i file.pdb); without, it converts the sample database in
+# examples/ to text in out/example/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +16,12 @@ if (($# > 0)); then
   exec "$program" "$@"
 fi
 
-echo "== duvoduvo -?   (an unknown switch shows how to call the program)"
-status=0
-"$program" "-?" || status=$?
-echo "== exit status $status (2: no conversion was requested)"
-if ((status != 2)); then
-  exit 1
-fi
+# Without arguments: convert the bundled sample database to text in a folder of its own.
+out=out/example
+rm -rf "$out"
+mkdir -p "$out"
+cp examples/notes.pdb "$out/"
+echo "== $program -i $out/notes.pdb"
+"$program" -i "$out/notes.pdb"
+echo "== done: the text data file is $out/notes.txt, its pictures are $out/notes-Pict-*.bmp"
+ls -l "$out"

@@ -4,7 +4,12 @@
 #include <iostream>
 #include <new>
 
+#include "app/conversion_runs.h"
+#include "bitmap/palm_palette.h"
 #include "util/error.h"
+#include "util/file_names.h"
+#include "util/platform/regional.h"
+#include "xdf/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -37,18 +42,38 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
 }  // namespace
 
 int RunRequest(const Request& request) {
-  (void)request;
-  std::cerr << "duvoduvo: conversion not available in this build\n";
-  return kExitFailure;
+  qmXDF xdf;
+  bool converted = false;
+  switch (request.mode) {
+    case RequestMode::kImport:
+      if (UpperCase(ExtensionOf(request.file)) == ".PDB") {
+        // A database alone: the text goes beside it and the columns come from it.
+        xdf.SetPDBFilename(request.file);
+        xdf.SetDataFilename(FolderOf(request.file) + BaseNameOf(request.file) + ".txt");
+      } else {
+        xdf.Load(request.file);  // an unreadable definition is reported by the caller
+      }
+      converted = ConvertPdbToText(xdf, false);
+      break;
+    case RequestMode::kExport:
+      xdf.Load(request.file);
+      converted = ConvertTextToPdb(xdf, false);
+      break;
+    case RequestMode::kNone:
+      return kExitIncomplete;
+  }
+  return converted ? kExitSuccess : kExitFailure;
 }
 
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
+  LoadPalmPalette();  // both roads draw and match colours with it
   if (args.empty()) return WindowRoad(window_road);
   return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
 }
 
 int MainFromArgumentText(const std::string& argument_text,
                          const std::function<int()>& window_road) {
+  LoadPalmPalette();
   if (argument_text.empty()) return WindowRoad(window_road);
   return CommandLineRoad([&argument_text] { return ReadRequestFromArgumentText(argument_text); });
 }

@@ -38,22 +38,22 @@ int CompareTexts(const std::string& a, const std::string& b) {
 // One row of the sort table. The keys are held as their ranks among all keys of their
 // column: equal keys share a rank and ranks keep the keys' order, so every comparison the
 // sort makes has the outcome it would have on the keys themselves, at the cost of an
-// integer comparison.
+// integer comparison. With at most 32767 records every member fits in 16 bits.
 struct SortEntry {
-  std::int32_t first;
-  std::int32_t second;
+  std::int16_t first;
+  std::int16_t second;
   std::int16_t position;  // 1-based position before the sort
 };
 
-std::vector<std::int32_t> RankKeys(const std::vector<Variant>& keys) {
+std::vector<std::int16_t> RankKeys(const std::vector<Variant>& keys) {
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   // A merge sort stays within bounds even if the text collation were inconsistent.
   std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
     return CompareSortKeys(keys[a], keys[b]) < 0;
   });
-  std::vector<std::int32_t> ranks(keys.size());
-  std::int32_t rank = 0;
+  std::vector<std::int16_t> ranks(keys.size());
+  std::int16_t rank = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i > 0 && CompareSortKeys(keys[order[i - 1]], keys[order[i]]) < 0) ++rank;
     ranks[order[i]] = rank;
@@ -61,21 +61,51 @@ std::vector<std::int32_t> RankKeys(const std::vector<Variant>& keys) {
   return ranks;
 }
 
-struct InOrderTest {
-  bool two_keys;
-  bool az;
-  bool az2;
+// Whether the earlier entry `l` and the later entry `r` may stay as they are. Equal keys
+// count as out of order in one-key descending order and wherever the second key is
+// descending, so those ties are swapped.
+template <bool kAZ>
+bool OneKeyInOrder(const SortEntry& l, const SortEntry& r) {
+  return kAZ ? l.first <= r.first : !(l.first <= r.first);
+}
 
-  // Whether the earlier entry `l` and the later entry `r` may stay as they are. Equal keys
-  // count as out of order in one-key descending order and wherever the second key is
-  // descending, so those ties are swapped.
-  bool operator()(const SortEntry& l, const SortEntry& r) const {
-    if (!two_keys) return az ? l.first <= r.first : !(l.first <= r.first);
-    if (az ? l.first < r.first : l.first > r.first) return true;
-    if (l.first != r.first) return false;
-    return az2 ? l.second <= r.second : l.second > r.second;
+template <bool kAZ, bool kAZ2>
+bool TwoKeysInOrder(const SortEntry& l, const SortEntry& r) {
+  if (kAZ ? l.first < r.first : l.first > r.first) return true;
+  if (l.first != r.first) return false;
+  return kAZ2 ? l.second <= r.second : l.second > r.second;
+}
+
+// Shell sort with halving gaps. Each pass walks the later entry of every pair back by the
+// gap while it is out of order with the entry before it; shifting the others along instead
+// of swapping pair by pair gives the same table with fewer writes.
+template <bool (*kInOrder)(const SortEntry&, const SortEntry&)>
+void ShellSort(std::vector<SortEntry>& table) {
+  const std::size_t n = table.size();
+  for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
+    for (std::size_t i = gap; i < n; ++i) {
+      const SortEntry moving = table[i];
+      std::size_t j = i;
+      while (j >= gap && !kInOrder(table[j - gap], moving)) {
+        table[j] = table[j - gap];
+        j -= gap;
+      }
+      table[j] = moving;
+    }
   }
-};
+}
+
+void SortTable(std::vector<SortEntry>& table, bool two_keys, bool az, bool az2) {
+  if (!two_keys) {
+    az ? ShellSort<OneKeyInOrder<true>>(table) : ShellSort<OneKeyInOrder<false>>(table);
+  } else if (az) {
+    az2 ? ShellSort<TwoKeysInOrder<true, true>>(table)
+        : ShellSort<TwoKeysInOrder<true, false>>(table);
+  } else {
+    az2 ? ShellSort<TwoKeysInOrder<false, true>>(table)
+        : ShellSort<TwoKeysInOrder<false, false>>(table);
+  }
+}
 
 }  // namespace
 
@@ -118,25 +148,13 @@ void qmRecords::SortRecords(const std::string& Key, bool AZ, const std::string& 
     first_keys.push_back(SortKeyValue(*record, Key));
     second_keys.push_back(SortKeyValue(*record, Key2));
   }
-  const std::vector<std::int32_t> first_ranks = RankKeys(first_keys);
-  const std::vector<std::int32_t> second_ranks = RankKeys(second_keys);
+  const std::vector<std::int16_t> first_ranks = RankKeys(first_keys);
+  const std::vector<std::int16_t> second_ranks = RankKeys(second_keys);
   std::vector<SortEntry> table(n);
   for (std::size_t i = 0; i < n; ++i) {
     table[i] = {first_ranks[i], second_ranks[i], static_cast<std::int16_t>(i + 1)};
   }
-
-  // Shell sort with halving gaps; entry j of the 1-based description is table[j - 1].
-  const InOrderTest in_order{!Key2.empty(), AZ, AZ2};
-  for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
-    for (std::size_t i = 1; i <= n - gap; ++i) {
-      std::size_t j = i;
-      while (!in_order(table[j - 1], table[j + gap - 1])) {
-        std::swap(table[j - 1], table[j + gap - 1]);
-        if (j <= gap) break;
-        j -= gap;
-      }
-    }
-  }
+  SortTable(table, !Key2.empty(), AZ, AZ2);
 
   std::vector<qmRecordPtr> sorted;
   sorted.reserve(n);

@@ -52,8 +52,9 @@ TEST(Main, UnknownSwitchesShowTheUsageAndStillReadTheRest) {
   EXPECT_EQ(usage_only.boxes, 1u);
 
   // A valid switch and a file beside an unknown switch still make a complete request.
+  // The usage box, then the import's error box: there is no file.pdb to read.
   const Outcome complete = RunMain({"-x", "-i", "file.pdb"});
-  EXPECT_EQ(complete.boxes, 1u);
+  EXPECT_EQ(complete.boxes, 2u);
   EXPECT_NE(complete.status, kExitIncomplete);
 }
 

@@ -1,0 +1,97 @@
+// Text data file (+ picture files) -> Palm database.
+#include <memory>
+#include <string>
+
+#include "app/conversion_runs.h"
+#include "app/run_messages.h"
+#include "app/text_data_file.h"
+#include "bitmap/picture_file.h"
+#include "model/qm_field.h"
+#include "model/qm_record.h"
+#include "pdb/qlmt.h"
+#include "util/error.h"
+#include "util/file_names.h"
+#include "util/platform/files.h"
+#include "util/platform/user_interface.h"
+
+namespace quillmate {
+
+namespace {
+
+constexpr int kMaxCount16 = 32767;
+
+// Sets one field of a new record from its value in the data file.
+void SetFieldFromText(qmField& field, const std::string& value, bool ShowProgress,
+                      StatusSink* status) {
+  if (field.Code != kDINK) {
+    field.SetTextValue(UnescapeValue(value));
+    return;
+  }
+  // Picture paths are never unescaped: "C:\new\x.bmp" must stay what it is.
+  if (value.empty()) {
+    field.Value = Variant::NoPicture();
+  } else if (OrdinaryFileExists(value)) {
+    field.Value = Variant(LoadPictureFile(value));
+  } else {
+    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(value));
+  }
+}
+
+}  // namespace
+
+bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
+  Ui().SetWaitCursor(true);
+  Ui().ProcessPendingEvents();
+  int record_counter = 0;
+  try {
+    QLMT qlmt;
+    std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
+    db->SetName(xdf.DatabaseName);
+    db->SetCreator(xdf.CreatorID);
+    db->DataType = xdf.DataType;
+    db->Mods = 1;
+    db->Version = 1;
+
+    // Without columns no value would ever be read and the loop would only end when the
+    // record counter overflowed.
+    if (xdf.NumFields() < 1) {
+      Raise(err::kInvalidCall, "The definition lists no fields, so the data file '" +
+                                   xdf.DataFilename() + "' cannot be read");
+    }
+
+    AddStatus(ShowProgress, status, "Reading data file: " + FileNameOf(xdf.DataFilename()));
+    TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
+    while (!reader.AtEnd()) {
+      if (record_counter == kMaxCount16) Raise(err::kOverflow);
+      ++record_counter;
+      auto record = std::make_shared<qmRecord>();
+      for (int i = 1; i <= xdf.NumFields(); ++i) {
+        const std::string value = reader.ReadValue();
+        const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
+        SetFieldFromText(*field, value, ShowProgress, status);
+      }
+      db->Records.AddRecord(record);
+    }
+
+    AddStatus(ShowProgress, status, "Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
+    db->SaveDatabase(xdf.PDBFilename());
+
+    if (ShowProgress) {
+      AddStatus(ShowProgress, status, "File Export Complete!");
+      Ui().MessageBox("File Export Complete!  " + std::to_string(db->Records.Count()) +
+                          " records exported into '" + xdf.PDBFilename() + "'",
+                      MsgIcon::kNone, MsgButtons::kOk, "");
+    }
+    db.reset();
+    EndWaiting();
+    return true;
+  } catch (...) {
+    const CaughtError error = DescribeCurrentException();
+    EndWaiting();
+    ShowRunError("Error in Line " + std::to_string(record_counter) + "\rErr=" + error.description +
+                 " (" + std::to_string(error.number) + ")");
+    return false;
+  }
+}
+
+}  // namespace quillmate

@@ -1,0 +1,160 @@
+#include "app/text_data_file.h"
+
+#include <utility>
+
+#include "util/error.h"
+#include "util/platform/ansi.h"
+#include "util/platform/files.h"
+
+namespace quillmate {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// One left-to-right pass replacing backslash + `letter` (either case) by `replacement`.
+std::string ReplaceEscape(std::string_view text, char lower, char replacement) {
+  const char upper = static_cast<char>(lower - 'a' + 'A');
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == lower || text[i + 1] == upper)) {
+      out += replacement;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EscapeValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    switch (c) {
+      case '"':
+        out += "\\q";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeValue(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
+  std::string text = ReplaceEscape(value, 'q', '"');
+  text = ReplaceEscape(text, 'n', '\n');
+  return ReplaceEscape(text, 'r', '\r');
+}
+
+void TextDataWriter::BeginValue() {
+  if (!at_line_start_) text_ += ',';
+  at_line_start_ = false;
+}
+
+void TextDataWriter::WriteText(std::string_view utf8_value) {
+  BeginValue();
+  text_ += '"';
+  text_ += utf8_value;
+  text_ += '"';
+}
+
+void TextDataWriter::WriteNumber(std::int64_t value) {
+  BeginValue();
+  text_ += std::to_string(value);
+}
+
+void TextDataWriter::EndLine() {
+  text_ += "\r\n";
+  at_line_start_ = true;
+}
+
+std::string TextDataWriter::AnsiBytes() const {
+  return ToAnsi(text_);
+}
+
+void TextDataWriter::Save(const std::string& path) const {
+  WriteFileAtomic(path, AnsiBytes());
+}
+
+TextDataReader::TextDataReader(std::string utf8_text) : text_(std::move(utf8_text)) {}
+
+TextDataReader TextDataReader::FromFile(const std::string& path, std::uint64_t max_bytes) {
+  return TextDataReader(FromAnsi(ReadWholeFile(path, max_bytes)));
+}
+
+std::size_t TextDataReader::NextValueStart(bool& line_start) const {
+  std::size_t pos = pos_;
+  for (;;) {
+    while (pos < text_.size() && IsBlank(text_[pos])) ++pos;
+    // A line end met where a line begins closes an empty line, which holds no value.
+    if (line_start && pos < text_.size() && IsLineEnd(text_[pos])) {
+      if (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') ++pos;
+      ++pos;
+      continue;
+    }
+    return pos;
+  }
+}
+
+bool TextDataReader::AtEnd() const {
+  bool line_start = at_line_start_;
+  return NextValueStart(line_start) >= text_.size();
+}
+
+void TextDataReader::ConsumeSeparator() {
+  if (pos_ >= text_.size()) return;
+  const char c = text_[pos_];
+  if (c == ',') {
+    ++pos_;
+    at_line_start_ = false;
+  } else if (c == '\r') {
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    at_line_start_ = true;
+  } else if (c == '\n') {
+    ++pos_;
+    at_line_start_ = true;
+  }
+}
+
+std::string TextDataReader::ReadValue() {
+  pos_ = NextValueStart(at_line_start_);
+  if (pos_ >= text_.size()) Raise(err::kInputPastEnd);
+
+  std::string value;
+  if (text_[pos_] == '"') {
+    const std::size_t close = text_.find('"', pos_ + 1);
+    if (close == std::string::npos) Raise(err::kInputPastEnd);
+    value = text_.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = text_.find_first_of(",\r\n", close + 1);
+    if (pos_ == std::string::npos) pos_ = text_.size();
+  } else {
+    std::size_t end = text_.find_first_of(",\r\n", pos_);
+    if (end == std::string::npos) end = text_.size();
+    std::size_t last = end;
+    while (last > pos_ && IsBlank(text_[last - 1])) --last;
+    value = text_.substr(pos_, last - pos_);
+    pos_ = end;
+  }
+  ConsumeSeparator();
+  return value;
+}
+
+}  // namespace quillmate

@@ -1,0 +1,77 @@
+// The text data file (and the definition file, which shares its layout): double-quoted
+// values separated by commas, CR LF after each line, text in the ANSI code page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmate {
+
+// Replaces a double quote by "\q", then a line feed by "\n", then a carriage return by
+// "\r", so that a written value never holds the characters that delimit it.
+std::string EscapeValue(std::string_view value);
+// Undoes the escapes in the same order ("\q", "\n", "\r"), the letter in either case.
+std::string UnescapeValue(std::string_view value);
+
+// Collects lines of values in memory and saves them in one piece.
+class TextDataWriter {
+ public:
+  // A value between double quotes, written as given (the caller escapes it if needed).
+  void WriteText(std::string_view utf8_value);
+  // A number in decimal, without quotes.
+  void WriteNumber(std::int64_t value);
+  // Ends the line with CR LF.
+  void EndLine();
+
+  // The file image in the ANSI code page.
+  std::string AnsiBytes() const;
+  // Creates or replaces the file atomically: the old file stays as it was on failure.
+  void Save(const std::string& path) const;
+
+ private:
+  void BeginValue();
+
+  std::string text_;  // UTF-8, converted on output
+  bool at_line_start_ = true;
+};
+
+// Reads values one after another, as one stream; line ends only separate values.
+//
+// - A value beginning with a double quote runs to the next double quote (commas and line
+//   breaks inside belong to it); anything after the closing quote up to the next comma or
+//   line end is skipped.
+// - Any other value runs to the next comma or line end; blanks (space, tab) around it are
+//   dropped, and a double quote inside it is an ordinary character.
+// - After a value one comma or one line end is consumed; CR LF, a lone CR and a lone LF
+//   are line ends alike.
+// - Empty lines between records are skipped; blanks and line ends at the end of the file
+//   count as its end, while a comma followed by a line end still holds an empty value.
+// - Reading where the file has no value left raises error 62 ("Input past end of file"),
+//   as does a quoted value that the file ends inside.
+class TextDataReader {
+ public:
+  // `utf8_text` is the file's content already converted from the ANSI code page.
+  explicit TextDataReader(std::string utf8_text);
+  // Reads the whole file (errors 53 and 75 as ReadWholeFile raises them; a file larger
+  // than `max_bytes` is refused before it is read).
+  static TextDataReader FromFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
+
+  // No value is left: only blanks (and, where a line begins, line ends) remain.
+  bool AtEnd() const;
+  std::string ReadValue();
+  // Bytes not yet read (of the UTF-8 text).
+  std::size_t RemainingBytes() const { return text_.size() - pos_; }
+
+ private:
+  // Where the next value begins: blanks skipped, and empty lines where a line begins.
+  std::size_t NextValueStart(bool& line_start) const;
+  void ConsumeSeparator();
+
+  std::string text_;
+  std::size_t pos_ = 0;
+  bool at_line_start_ = true;
+};
+
+}  // namespace quillmate

@@ -1,0 +1,221 @@
+#include "app/text_data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scratch_folder.h"
+#include "util/error.h"
+#include "util/platform/files.h"
+
+namespace quillmate {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+struct EscapeCase {
+  std::string plain;
+  std::string escaped;
+};
+
+TEST(EscapeValue, ReplacesQuoteLineFeedAndCarriageReturnOnly) {
+  const std::vector<EscapeCase> cases = {
+      {"", ""},
+      {"plain text, with comma", "plain text, with comma"},
+      {"say \"hi\"", "say \\qhi\\q"},
+      {"two\r\nlines", "two\\r\\nlines"},
+      {"lf\nonly", "lf\\nonly"},
+      {"cr\ronly", "cr\\ronly"},
+      {"C:\\temp\\x", "C:\\temp\\x"},  // the backslash itself is not escaped
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeValue(c.plain), c.escaped) << c.plain;
+  }
+}
+
+TEST(UnescapeValue, UndoesEscapesInEitherCaseInOrder) {
+  const std::vector<EscapeCase> cases = {
+      {"", ""},
+      {"\"", "\\q"},
+      {"\"", "\\Q"},
+      {"\n", "\\n"},
+      {"\n", "\\N"},
+      {"\r", "\\r"},
+      {"\r", "\\R"},
+      {"a\r\nb", "a\\r\\nb"},
+      // A typed Windows path does not survive: \n becomes a line feed.
+      {"C:\nes\\x", "C:\\nes\\x"},
+      {"\\x", "\\x"},
+      {"end\\", "end\\"},
+      {"\\\"", "\\\\q"},  // the second backslash pairs with q
+      {"\\", "\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnescapeValue(c.escaped), c.plain) << c.escaped;
+  }
+}
+
+TEST(UnescapeValue, RestoresEveryEscapedTextWithoutBackslashes) {
+  for (const std::string text :
+       {"a\"b\"c", "\r\n\r\n", "x,\"y\"\rz\n", "\"\"", "no escapes at all"}) {
+    EXPECT_EQ(UnescapeValue(EscapeValue(text)), text);
+  }
+}
+
+TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
+  TextDataWriter writer;
+  writer.WriteText("a");
+  writer.WriteText("");
+  writer.WriteText("b, c");
+  writer.EndLine();
+  writer.WriteText("second");
+  writer.WriteNumber(-12);
+  writer.EndLine();
+  EXPECT_EQ(writer.AnsiBytes(), "\"a\",\"\",\"b, c\"\r\n\"second\",-12\r\n");
+}
+
+TEST(TextDataWriter, WritesTheAnsiCodePageAndKeepsNulCharacters) {
+  TextDataWriter writer;
+  writer.WriteText("Caf\xC3\xA9");  // UTF-8 e with acute
+  writer.WriteText(std::string("ab\0\0", 4));
+  writer.EndLine();
+  EXPECT_EQ(writer.AnsiBytes(), std::string("\"Caf\xE9\",\"ab\0\0\"\r\n", 15));
+}
+
+TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("empty.txt");
+  WriteBytes(path, "old content");
+  TextDataWriter().Save(path);
+  EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
+  ScratchFolder folder;
+  const std::string path = folder.File("data.txt");
+  WriteBytes(path, "precious");
+  TextDataWriter writer;
+  writer.WriteText("new");
+  writer.EndLine();
+
+  SetWriteFaultForTesting(2);
+  EXPECT_THROW(writer.Save(path), QmError);
+  SetWriteFaultForTesting(-1);
+  EXPECT_EQ(ReadBytes(path), "precious");
+
+  writer.Save(path);
+  EXPECT_EQ(ReadBytes(path), "\"new\"\r\n");
+}
+
+std::vector<std::string> ReadAll(const std::string& text) {
+  TextDataReader reader(text);
+  std::vector<std::string> values;
+  while (!reader.AtEnd()) values.push_back(reader.ReadValue());
+  return values;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> values;
+};
+
+TEST(TextDataReader, ReadsValuesAsOneStream) {
+  const std::vector<ReadCase> cases = {
+      {"as written", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", {"a", "b", "c", "d"}},
+      {"empty file", "", {}},
+      {"no final line end", "\"a\",\"b\"", {"a", "b"}},
+      {"empty quoted value", "\"\",\"\"\r\n", {"", ""}},
+      {"comma inside quotes", "\"a,b\",\"c\"\r\n", {"a,b", "c"}},
+      {"lone LF line ends", "\"a\"\n\"b\"\n", {"a", "b"}},
+      {"lone CR line ends", "\"a\"\r\"b\"\r", {"a", "b"}},
+      {"line end inside quotes", "\"two\r\nlines\",\"x\"\r\n", {"two\r\nlines", "x"}},
+      {"unquoted values trimmed", "  12  ,\tTRUE\t,x y \r\n", {"12", "TRUE", "x y"}},
+      {"unquoted number", "4,\"a\"\r\n", {"4", "a"}},
+      {"junk after closing quote skipped", "\"a\"junk,\"b\"  \r\n", {"a", "b"}},
+      {"quote inside unquoted value", "a\"b,c\r\n", {"a\"b", "c"}},
+      {"blanks before a quoted value", "   \"a\",  \"b\"\r\n", {"a", "b"}},
+      {"commas only", ",,\r\n", {"", "", ""}},
+      {"empty lines skipped", "\r\n\"a\"\r\n\r\n  \r\n\n\"b\"\r\n\r\n", {"a", "b"}},
+      {"blank after last line", "\"a\"\r\n   \r\n  ", {"a"}},
+      {"line ends only", "\r\n\r\n\n\r", {}},
+      {"NUL characters kept", std::string("\"ab\0\0\",1\r\n", 10), {std::string("ab\0\0", 4), "1"}},
+      {"value ends a line after comma", "\"a\",\r\n\"b\"\r\n", {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadAll(c.text), c.values) << c.name;
+  }
+}
+
+TEST(TextDataReader, ReadingPastTheEndIsErrorSixtyTwo) {
+  const std::vector<ReadCase> cases = {
+      {"empty", "", {}},
+      {"after the last value", "\"a\"\r\n", {"a"}},
+      {"after a trailing comma", "\"a\",", {"a"}},
+      {"only blanks left", "\"a\",   ", {"a"}},
+      {"unterminated quote", "\"a\",\"never closed\r\n", {"a"}},
+  };
+  for (const auto& c : cases) {
+    TextDataReader reader(c.text);
+    for (const auto& expected : c.values) EXPECT_EQ(reader.ReadValue(), expected) << c.name;
+    try {
+      reader.ReadValue();
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const QmError& error) {
+      EXPECT_EQ(error.Number(), 62) << c.name;
+      EXPECT_EQ(error.Description(), "Input past end of file") << c.name;
+    }
+  }
+}
+
+TEST(TextDataReader, ValuesMatchWhatTheWriterWrote) {
+  const std::vector<std::string> values = {
+      "x", "", "with \"quote\"", "a,b", "multi\r\nline", "  blanks  "};
+  TextDataWriter writer;
+  for (const auto& v : values) writer.WriteText(EscapeValue(v));
+  writer.EndLine();
+  TextDataReader reader(writer.AnsiBytes());
+  for (const auto& v : values) EXPECT_EQ(UnescapeValue(reader.ReadValue()), v);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextDataReader, AHugeFileOfLineEndsEndsCleanly) {
+  TextDataReader reader(std::string(4u << 20, '\n'));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_THROW(reader.ReadValue(), QmError);
+
+  // Millions of empty values are read one by one, each in constant time.
+  TextDataReader commas(std::string(2u << 20, ','));
+  std::size_t count = 0;
+  while (commas.RemainingBytes() > 0) {
+    EXPECT_EQ(commas.ReadValue(), "");
+    ++count;
+  }
+  EXPECT_EQ(count, 2u << 20);
+}
+
+TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
+  ScratchFolder folder;
+  const std::string path = folder.File("ansi.txt");
+  WriteBytes(path, "\"Caf\xE9\",\"\x80\"\r\n");
+  TextDataReader reader = TextDataReader::FromFile(path);
+  EXPECT_EQ(reader.ReadValue(), "Caf\xC3\xA9");
+  EXPECT_EQ(reader.ReadValue(), "\xE2\x82\xAC");  // the euro sign of windows-1252
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextDataReader, FromFileOfAMissingFileIsFileNotFound) {
+  ScratchFolder folder;
+  try {
+    TextDataReader::FromFile(folder.File("missing.txt"));
+    ADD_FAILURE() << "no error";
+  } catch (const QmError& error) {
+    EXPECT_EQ(error.Number(), 53);
+  }
+}
+
+}  // namespace
+}  // namespace quillmate
