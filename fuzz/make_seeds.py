@@ -138,6 +138,22 @@ COMMAND_LINES = {
 }
 
 
+# Definition files and text data files ------------------------------------------------------
+DEFINITIONS = {
+    "every_type.xdf": b'"C:\\Palm\\Orders.txt"\r\n"C:\\Palm\\Orders.pdb"\r\n'
+                      b'"Orders","DATA","QLMT",3\r\n"NAME",0,"SIGN",5,"ALRM",6\r\n',
+    "no_fields.xdf": b'"a.txt"\r\n"a.pdb"\r\n"Empty","DA","QL",0\r\n',
+    "unquoted.xdf": b'a.txt,a.pdb,Name,DATA,QLMT,2 fields\n NAME , 0 ,FLAG,1\n',
+}
+# Columns: NAME, FLAG, DATE, TIME, ICON, SIGN (a picture path), ALRM.
+DATA_FILES = {
+    "two_records.txt": b'"Ann \\q\\r\\n, 1","TRUE","1/2/2003","9:30:00 AM","7","p.bmp",'
+                       b'"1/2/2003 9:30:00 AM"\r\n'
+                       b'"","no","2003-12-31","23:59","-2","","12/31/1999 11:59:59 PM"\r\n',
+    "unquoted.txt": b"plain, yes ,Jan 5 2001,noon,32767,missing.bmp,\n,,,,,,",
+}
+
+
 def main():
     for name, data in BITMAPS.items():
         write("bitmap_decode_fuzzer", name, data)
@@ -148,6 +164,10 @@ def main():
         write("picture_file_fuzzer", name, data)
     for name, data in COMMAND_LINES.items():
         write("command_line_fuzzer", name, data)
+    for name, data in DEFINITIONS.items():
+        write("xdf_load_fuzzer", name, data)
+    for name, data in DATA_FILES.items():
+        write("text_export_fuzzer", name, data)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/jpeg_huffman_check.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -44,6 +45,13 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) RaiseInvalidPicture(name, "is too large");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
+
+  // stb_image would overwrite its own tables on this one, even when only asked the size.
+  if (JpegHasOversizedHuffmanTable(bytes)) {
+    RaiseInvalidPicture(name,
+                        "is a damaged JPEG picture (a Huffman table of more than 256 "
+                        "symbols)");
+  }
 
   // The size is checked from the header before any pixel memory is allocated.
   int width = 0;

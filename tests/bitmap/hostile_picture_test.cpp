@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "bitmap/jpeg_huffman_check.h"
 #include "bitmap/picture_file.h"
 #include "util/error.h"
 
@@ -82,6 +84,56 @@ TEST(HostilePictureTest, BadPictureBytesRaiseInvalidPictureNamingTheFile) {
       EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
     }
   }
+}
+
+std::string FromHex(std::string_view hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  }
+  return bytes;
+}
+
+// The fuzzer's reproducer: a JPEG whose second Huffman table announces thousands of
+// symbols. stb_image 2.27 wrote them past its 257-entry table, even when only asked the
+// picture's size; the file is refused before stb_image reads it.
+TEST(HostilePictureTest, JpegWithAnOversizedHuffmanTableIsRefused) {
+  const std::string jpeg = FromHex(
+      "ffd8ffe000104a46370000000100000100010000ffdb004300100b0c0e0c0a100e0d0e12"
+      "11101318281a181616183123251d283a333d3c3933383740485c4e4044574537384a6d51"
+      "4e0000000000000071797064785c656763ffdb0043011112121815182f1a1a2f63423842"
+      "636363636363636363636363636363636363636363636363636363636363636363636363"
+      "636363636363636363636363ffc00011080002000303012200021101031101ffc4001500"
+      "0101000000000000000000000000000000000003ffc4001c1000018d6038048e00740003"
+      "c4445628628e9703773fffd9");
+  try {
+    DecodePictureFile(jpeg, "h.jpg");
+    ADD_FAILURE() << "no error";
+  } catch (const QmError& e) {
+    EXPECT_EQ(e.Number(), kInvalidPictureError);
+    EXPECT_EQ(e.Description(),
+              "Invalid picture: \"h.jpg\" is a damaged JPEG picture (a Huffman table of more "
+              "than 256 symbols)");
+  }
+  // The same table with counts that add up to 256 or less is left to stb_image, which
+  // reports the damage its own way.
+  std::string fair = jpeg;
+  const std::size_t table = fair.rfind(FromHex("ffc4001c10")) + 5;
+  for (std::size_t i = 0; i < 16; ++i) fair[table + i] = i == 0 ? '\x10' : '\0';
+  EXPECT_THROW(DecodePictureFile(fair, "f.jpg"), QmError);
+}
+
+TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
+  EXPECT_FALSE(JpegHasOversizedHuffmanTable(""));
+  EXPECT_FALSE(JpegHasOversizedHuffmanTable(FromHex("ffc4001c10ffffffffffffffffffffffffffffffff")));
+  // A DHT inside an APP segment's payload is data, not a table.
+  EXPECT_FALSE(JpegHasOversizedHuffmanTable(
+      FromHex("ffd8ffe10016ffc40013ffffffffffffffffffffffffffffffffffd9")));
+  EXPECT_TRUE(
+      JpegHasOversizedHuffmanTable(FromHex("ffd8ffc4001300ffffffffffffffffffffffffffffffffffd9")));
+  // Junk between segments is skipped up to the next FF, as stb_image does.
+  EXPECT_TRUE(JpegHasOversizedHuffmanTable(
+      FromHex("ffd8123456ffc4001300ffffffffffffffffffffffffffffffffffd9")));
 }
 
 }  // namespace
