@@ -147,7 +147,7 @@ DEFINITIONS = {
 }
 # Columns: NAME, FLAG, DATE, TIME, ICON, SIGN (a picture path), ALRM.
 DATA_FILES = {
-    "two_records.txt": b'"Ann \\q\\r\\n, 1","TRUE","1/2/2003","9:30:00 AM","7","p.bmp",'
+    "two_records.txt": b'"Ann \\q\\r\\n, 1","TRUE","1/2/2003","9:30:00 AM","7","/tmp/qm_export_fuzz_pictures/p.bmp",'
                        b'"1/2/2003 9:30:00 AM"\r\n'
                        b'"","no","2003-12-31","23:59","-2","","12/31/1999 11:59:59 PM"\r\n',
     "unquoted.txt": b"plain, yes ,Jan 5 2001,noon,32767,missing.bmp,\n,,,,,,",

@@ -23,8 +23,10 @@ namespace {
 
 using namespace quillmate;
 
-// A folder of this process's own, the current folder of the run, holding the data file
-// and one small picture "p.bmp" that relative picture paths can name.
+// Pictures the data files can name: /tmp/qm_export_fuzz_pictures/p.bmp, a 2 x 2 bitmap (the
+// seeds name it). The data file and the database go to a folder of this process's own.
+constexpr const char* kPictureFolder = "/tmp/qm_export_fuzz_pictures";
+
 struct Scene {
   std::string folder;
   std::string data_file;
@@ -34,11 +36,11 @@ struct Scene {
   Scene() {
     folder = "/tmp/qm_export_fuzz_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    std::filesystem::create_directories(kPictureFolder);
     data_file = folder + "/data.txt";
     database = folder + "/out.pdb";
     const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255};
-    SavePictureFile(folder + "/p.bmp", Picture(2, 2, rgb));
+    SavePictureFile(std::string(kPictureFolder) + "/p.bmp", Picture(2, 2, rgb));
     const char* names[] = {"NAME", "FLAG", "DATE", "TIME", "ICON", "SIGN", "ALRM"};
     xdf.SetDataFilename(data_file);
     xdf.SetPDBFilename(database);
