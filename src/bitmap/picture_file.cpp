@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -51,6 +52,10 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
     RaiseInvalidPicture(name,
                         "is a damaged JPEG picture (a Huffman table of more than 256 "
                         "symbols)");
+  }
+
+  if (PnmHeaderNumberOverflows(bytes)) {
+    RaiseInvalidPicture(name, "is a damaged PNM picture (a header number beyond 2147483647)");
   }
 
   // The size is checked from the header before any pixel memory is allocated.

@@ -7,6 +7,7 @@
 
 #include "bitmap/jpeg_huffman_check.h"
 #include "bitmap/picture_file.h"
+#include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 
 namespace quillmate {
@@ -134,6 +135,34 @@ TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
   // Junk between segments is skipped up to the next FF, as stb_image does.
   EXPECT_TRUE(JpegHasOversizedHuffmanTable(
       FromHex("ffd8123456ffc4001300ffffffffffffffffffffffffffffffffffd9")));
+}
+
+// The fuzzer's reproducer: a PNM width of 72 digits overflowed stb_image's int.
+TEST(HostilePictureTest, PnmHeaderNumbersBeyondTheIntRangeAreRefused) {
+  const std::string reproducer = "P5 " + std::string(70, '8') + "32  0\nP5 32  5\n\x01\x01";
+  try {
+    DecodePictureFile(reproducer, "n.pgm");
+    ADD_FAILURE() << "no error";
+  } catch (const QmError& e) {
+    EXPECT_EQ(e.Number(), kInvalidPictureError);
+    EXPECT_EQ(e.Description(),
+              "Invalid picture: \"n.pgm\" is a damaged PNM picture (a header number beyond "
+              "2147483647)");
+  }
+  const struct {
+    std::string bytes;
+    bool overflows;
+  } cases[] = {
+      {"P6 2147483647 1 255\n", false},
+      {"P6 2147483648 1 255\n", true},
+      {"P5 1 # comment 99999999999\n 2147483648 255\n", true},
+      {"P5 00000000000000000001 1 255\n", false},  // leading zeros keep the value small
+      {"P5 1 1 99999999999", true},
+      {"P3 99999999999 1 255\n", false},  // text PNM is not read at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PnmHeaderNumberOverflows(c.bytes), c.overflows) << c.bytes;
+  }
 }
 
 }  // namespace
