@@ -23,21 +23,25 @@ bool IsRestart(std::uint8_t marker) {
   return marker >= 0xD0 && marker <= 0xD7;
 }
 
-// The tables of one DHT segment's payload: class and id byte, 16 counts, the symbols.
-bool SegmentHasOversizedTable(std::string_view payload) {
-  std::size_t p = 0;
-  while (p < payload.size()) {
-    ++p;  // class and id
+// What reading one DHT segment the way stb_image reads it finds, from `p` just after the
+// segment's length. stb_image takes each table's 16 counts and symbols from the data
+// whatever the segment's length says (zeros past the end), and fails when the tables do
+// not fill the length exactly or a table's class or id is out of range.
+enum class TablesRead { kFine, kOversized, kRefused };
+
+TablesRead ReadHuffmanTables(std::string_view bytes, std::size_t p, std::size_t length) {
+  const auto get = [&bytes](std::size_t i) { return i < bytes.size() ? At(bytes, i) : 0; };
+  std::int64_t left = static_cast<std::int64_t>(length) - 2;
+  while (left > 0) {
+    const std::uint8_t class_and_id = get(p++);
+    if ((class_and_id >> 4) > 1 || (class_and_id & 15) > 3) return TablesRead::kRefused;
     std::size_t symbols = 0;
-    for (std::size_t i = 0; i < kCodeLengths; ++i) {
-      // A table cut by the segment's end reads zeros, as stb_image's reader gives at the
-      // end of the data.
-      symbols += p + i < payload.size() ? At(payload, p + i) : 0;
-    }
-    if (symbols > kMaxSymbols) return true;
-    p += kCodeLengths + symbols;
+    for (std::size_t i = 0; i < kCodeLengths; ++i) symbols += get(p++);
+    if (symbols > kMaxSymbols) return TablesRead::kOversized;
+    p += symbols;
+    left -= static_cast<std::int64_t>(1 + kCodeLengths + symbols);
   }
-  return false;
+  return left == 0 ? TablesRead::kFine : TablesRead::kRefused;
 }
 
 // Position after entropy-coded data starting at `p`: the FF of the next marker.
@@ -75,8 +79,10 @@ bool JpegHasOversizedHuffmanTable(std::string_view bytes) {
       continue;
     }
     const std::size_t end = p + length < bytes.size() ? p + length : bytes.size();
-    if (marker == kHuffmanTables && SegmentHasOversizedTable(bytes.substr(p + 2, end - (p + 2)))) {
-      return true;
+    if (marker == kHuffmanTables) {
+      const TablesRead read = ReadHuffmanTables(bytes, p + 2, length);
+      if (read == TablesRead::kOversized) return true;
+      if (read == TablesRead::kRefused) return false;  // stb_image stops here itself
     }
     p = marker == kStartOfScan ? SkipEntropyData(bytes, end) : end;
   }

@@ -132,6 +132,13 @@ TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
       FromHex("ffd8ffe10016ffc40013ffffffffffffffffffffffffffffffffffd9")));
   EXPECT_TRUE(
       JpegHasOversizedHuffmanTable(FromHex("ffd8ffc4001300ffffffffffffffffffffffffffffffffffd9")));
+  // A DHT segment of length 3 holds only a class byte; stb_image reads the counts from
+  // what follows it (the fuzzer's second reproducer).
+  EXPECT_TRUE(JpegHasOversizedHuffmanTable(
+      FromHex("ffd8ffc4000303012200021101031101ffc4001500010100000000ffd9")));
+  // A table with a class above 1 stops stb_image before it reads any count.
+  EXPECT_FALSE(
+      JpegHasOversizedHuffmanTable(FromHex("ffd8ffc4001320ffffffffffffffffffffffffffffffffffd9")));
   // Junk between segments is skipped up to the next FF, as stb_image does.
   EXPECT_TRUE(JpegHasOversizedHuffmanTable(
       FromHex("ffd8123456ffc4001300ffffffffffffffffffffffffffffffffffd9")));
