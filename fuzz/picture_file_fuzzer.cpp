@@ -9,6 +9,7 @@
 
 #include "bitmap/jpeg_huffman_check.h"
 #include "bitmap/picture_file.h"
+#include "bitmap/png_chunk_check.h"
 #include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // (stb_image may only see what the program's own checks let through.)
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (size > 0 && size < (1u << 30) && !JpegHasOversizedHuffmanTable(bytes) &&
-      !PnmHeaderNumberOverflows(bytes) &&
+      !PngDataChunkLongerThanFile(bytes) && !PnmHeaderNumberOverflows(bytes) &&
       stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) &&
       static_cast<std::int64_t>(width) * height > (1 << 20)) {
     return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/png_chunk_check.h"
 #include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 #include "util/platform/files.h"
@@ -54,6 +55,9 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
                         "symbols)");
   }
 
+  if (PngDataChunkLongerThanFile(bytes)) {
+    RaiseInvalidPicture(name, "is a damaged PNG picture (a data chunk longer than the file)");
+  }
   if (PnmHeaderNumberOverflows(bytes)) {
     RaiseInvalidPicture(name, "is a damaged PNM picture (a header number beyond 2147483647)");
   }

@@ -7,6 +7,7 @@
 
 #include "bitmap/jpeg_huffman_check.h"
 #include "bitmap/picture_file.h"
+#include "bitmap/png_chunk_check.h"
 #include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 
@@ -170,6 +171,32 @@ TEST(HostilePictureTest, PnmHeaderNumbersBeyondTheIntRangeAreRefused) {
   for (const auto& c : cases) {
     EXPECT_EQ(PnmHeaderNumberOverflows(c.bytes), c.overflows) << c.bytes;
   }
+}
+
+// The fuzzer's reproducer: a 78-byte PNG whose IDAT chunk announces 1.2 GB. stb_image
+// grew its buffer to that size before reading the chunk; the file is refused first.
+TEST(HostilePictureTest, PngDataChunkLongerThanTheFileIsRefusedBeforeAllocating) {
+  const std::string png = FromHex(
+      "89504e470d0a1a0a0000000d49484452000000030000000208020000001216f1"
+      "4d47cf077b4944415478b4633d000000000000000083ed8686060047cf077bd3"
+      "fab24200000000"
+      "49454e44ae426082");
+  try {
+    DecodePictureFile(png, "c.png");
+    ADD_FAILURE() << "no error";
+  } catch (const QmError& e) {
+    EXPECT_EQ(e.Number(), kInvalidPictureError);
+    EXPECT_EQ(e.Description(),
+              "Invalid picture: \"c.png\" is a damaged PNG picture (a data chunk longer than "
+              "the file)");
+  }
+  const std::string header =
+      FromHex("89504e470d0a1a0a0000000d49484452000000030000000208020000001216f14d");
+  EXPECT_TRUE(PngDataChunkLongerThanFile(header + FromHex("00000005") + "IDAT" + "1234"));
+  EXPECT_FALSE(PngDataChunkLongerThanFile(header + FromHex("00000004") + "IDAT" + "1234"));
+  // A long chunk of another type is skipped by stb_image, not read into a buffer.
+  EXPECT_FALSE(PngDataChunkLongerThanFile(header + FromHex("7fffffff") + "tEXt" + "12"));
+  EXPECT_FALSE(PngDataChunkLongerThanFile("GIF89a"));
 }
 
 }  // namespace
