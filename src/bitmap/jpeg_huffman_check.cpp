@@ -58,10 +58,12 @@ std::size_t SkipEntropyData(std::string_view bytes, std::size_t p) {
 }  // namespace
 
 bool JpegHasOversizedHuffmanTable(std::string_view bytes) {
-  if (bytes.size() < 2 || At(bytes, 0) != kMarkerStart || At(bytes, 1) != kStartOfImage) {
-    return false;
-  }
-  std::size_t p = 2;
+  // stb_image takes any number of fill bytes FF before the start-of-image marker.
+  std::size_t p = 0;
+  if (bytes.empty() || At(bytes, 0) != kMarkerStart) return false;
+  while (p < bytes.size() && At(bytes, p) == kMarkerStart) ++p;
+  if (p >= bytes.size() || At(bytes, p) != kStartOfImage) return false;
+  ++p;
   while (p < bytes.size()) {
     if (At(bytes, p) != kMarkerStart) {
       ++p;

@@ -140,6 +140,10 @@ TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
   // A table with a class above 1 stops stb_image before it reads any count.
   EXPECT_FALSE(
       JpegHasOversizedHuffmanTable(FromHex("ffd8ffc4001320ffffffffffffffffffffffffffffffffffd9")));
+  // Fill bytes before the start of the image (the fuzzer's third reproducer began FF FF D8).
+  EXPECT_TRUE(JpegHasOversizedHuffmanTable(
+      FromHex("ffffffd8ffc4001300ffffffffffffffffffffffffffffffffffd9")));
+  EXPECT_FALSE(JpegHasOversizedHuffmanTable(FromHex("ffffff")));
   // Junk between segments is skipped up to the next FF, as stb_image does.
   EXPECT_TRUE(JpegHasOversizedHuffmanTable(
       FromHex("ffd8123456ffc4001300ffffffffffffffffffffffffffffffffffd9")));
