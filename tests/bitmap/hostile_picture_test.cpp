@@ -203,5 +203,20 @@ TEST(HostilePictureTest, PngDataChunkLongerThanTheFileIsRefusedBeforeAllocating)
   EXPECT_FALSE(PngDataChunkLongerThanFile("GIF89a"));
 }
 
+// The fuzzer's reproducer: a PNG whose first image data chunk is empty made stb_image copy
+// zero bytes to a null buffer (undefined behaviour the sanitizer build stops on). Such a
+// PNG is valid and decodes.
+TEST(HostilePictureTest, PngWithAnEmptyFirstDataChunkDecodes) {
+  const std::string header =
+      FromHex("89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b55");
+  const std::string empty_chunk = FromHex("00000000") + "IDAT" + FromHex("35af061e");
+  const std::string pixels = FromHex("0000000a") + "IDAT" + FromHex("789c63f8000000f200f19cf11de6");
+  const std::string end = FromHex("00000000") + "IEND" + FromHex("ae426082");
+  const PicturePtr pic = DecodePictureFile(header + empty_chunk + pixels + end, "e.png");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Width(), 1);
+  EXPECT_EQ(pic->At(0, 0), (Rgb{0xf0, 0xf0, 0xf0}));
+}
+
 }  // namespace
 }  // namespace quillmate
