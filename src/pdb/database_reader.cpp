@@ -25,6 +25,9 @@ using namespace pdb;
 
 namespace {
 
+// Pixels the pictures of a database may have beyond 8 per byte of the file.
+constexpr std::int64_t kFreePicturePixels = std::int64_t{1} << 20;
+
 // The range of date values (100-01-01 to 9999-12-31 as day counts).
 constexpr double kFirstDateValue = -657434;
 constexpr double kLastDateValue = 2958465;
@@ -95,9 +98,10 @@ class RecordReader {
     // bytes after the record list.
     budget_ = bytes_.size() - list_end;
     // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
-    // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, so the
-    // pictures together may have one picture's worth plus 8 pixels per byte of the file.
-    pixel_budget_ = kMaxPicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
+    // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, and a
+    // field at most 32767 bytes, so no real picture has more than 262136 pixels: the
+    // pictures together may have a million pixels plus 8 per byte of the file.
+    pixel_budget_ = kFreePicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
     records.Reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
   }

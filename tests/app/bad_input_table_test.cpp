@@ -180,7 +180,7 @@ std::vector<Row> Rows() {
        {{"in.pdb", RawDatabase(huge_pictures)}},
        {"-i", "in.pdb"},
        1,
-       "is damaged: record 2, field 1: its picture of 4096 x 4096 pixels takes the pictures past "
+       "is damaged: record 1, field 1: its picture of 4096 x 4096 pixels takes the pictures past "
        "what the file can hold. (3)"},
       {"picture rows cut short",
        {{"in.pdb", RawDatabase({{{"SIGN", 5, BitmapHeader(16, 2, 2, 1) + "\xff"s}}})}},

@@ -41,37 +41,51 @@ Bytes BitmapHeader(std::uint16_t width, std::uint16_t height, std::uint8_t pixel
   return header;
 }
 
-// Each 16-byte header asks for a 4096 x 4096 picture (48 MiB); a file of a few kilobytes
-// with many of them asked for gigabytes before the reader kept count of picture sizes.
+// Each 16-byte header asks for a 512 x 512 picture (768 KiB); a file of a few kilobytes
+// with many of them asked for hundreds of megabytes (with 4096 x 4096, gigabytes) before
+// the reader kept count of picture sizes. Four fit the budget of a million pixels plus 8
+// per byte of this 6878-byte file; the fifth is refused.
 TEST_F(HostileInputTest, ManyHugePictureHeadersAreRefusedBeforeTheyTakeTheMemory) {
-  std::vector<TestRecord> records(200, TestRecord{{"SIGN", kDINK, BitmapHeader(4096, 4096, 16)}});
+  std::vector<TestRecord> records(200, TestRecord{{"SIGN", kDINK, BitmapHeader(512, 512, 16)}});
   const Bytes file = BuildPdb(records);
-  ASSERT_LT(file.size(), 10000u);
+  ASSERT_EQ(file.size(), 6878u);
   qmDatabase db;
   const auto error = ErrorOf([&] { db.ReadDatabaseBytes(file, "big.pdb"); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 3);
   EXPECT_EQ(error->Source(), "VUVEVEZ40");
   EXPECT_EQ(error->Description(),
-            "The database big.pdb is damaged: record 2, field 1: its picture of 4096 x 4096 "
+            "The database big.pdb is damaged: record 5, field 1: its picture of 512 x 512 "
             "pixels takes the pictures past what the file can hold.");
-  EXPECT_EQ(db.Records.Count(), 1);
+  EXPECT_EQ(db.Records.Count(), 4);
 }
 
-// Pictures whose rows hold their pixels are never refused, however many there are, and one
-// header-only picture up to the decoder's own limit still reads.
+// Pictures whose rows hold their pixels are never refused, however many there are, and a
+// header-only picture of a million pixels still reads; one pixel more is refused.
 TEST_F(HostileInputTest, PicturesTheFileReallyHoldsAllRead) {
   // 160 x 160 at 1 bit per pixel: 20 bytes per row.
   Bytes bitmap = BitmapHeader(160, 160, 1);
   bitmap[5] = 20;
   bitmap.resize(16 + 20 * 160, 0x5A);
   std::vector<TestRecord> records(40, TestRecord{{"SIGN", kDINK, bitmap}});
-  records.push_back({{"HUGE", kDINK, BitmapHeader(4096, 4096, 16)}});
+  records.push_back({{"HUGE", kDINK, BitmapHeader(1024, 1024, 16)}});
+  const Bytes file = BuildPdb(records);
+  // The budget: a million pixels, plus 8 per file byte, less the 40 real pictures.
+  const auto spare = static_cast<std::uint16_t>((8 * file.size() - 40 * 160 * 160) / 1024);
+  {
+    qmDatabase db;
+    db.ReadDatabaseBytes(file, "many.pdb");
+    ASSERT_EQ(db.Records.Count(), 41);
+    EXPECT_EQ(db.Records.Item(Variant(41))->Fields.Item(Variant(1))->Value.ToPicture()->Width(),
+              1024);
+  }
+  records.back() = {{"HUGE", kDINK, BitmapHeader(1024, 1024 + spare + 1, 16)}};
   qmDatabase db;
-  db.ReadDatabaseBytes(BuildPdb(records), "many.pdb");
-  ASSERT_EQ(db.Records.Count(), 41);
-  EXPECT_EQ(db.Records.Item(Variant(41))->Fields.Item(Variant(1))->Value.ToPicture()->Width(),
-            4096);
+  const auto error = ErrorOf([&] { db.ReadDatabaseBytes(BuildPdb(records), "many.pdb"); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->Description().find("record 41, field 1: its picture of 1024 x"),
+            std::string::npos)
+      << error->Description();
 }
 
 // A file with every type, odd sizes and a picture, written to disk and cut at every length:
