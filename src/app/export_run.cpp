@@ -1,10 +1,13 @@
 // Text data file (+ picture files) -> Palm database.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/conversion_runs.h"
 #include "app/run_messages.h"
 #include "app/text_data_file.h"
+#include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
 #include "model/qm_record.h"
@@ -20,9 +23,29 @@ namespace {
 
 constexpr int kMaxCount16 = 32767;
 
+// Pictures loaded in this run, by path. A data file that names one picture on every line
+// keeps one copy of it instead of one per record.
+using LoadedPictures = std::unordered_map<std::string, PicturePtr>;
+
+// The picture at `path`, refused as soon as it is loaded when its Palm bitmap could not be
+// stored in the field anyway: the run holds every record's picture until it writes, and a
+// few kilobytes of data file could otherwise name gigabytes of pictures.
+PicturePtr PictureFor(const qmField& field, const std::string& path, LoadedPictures& loaded) {
+  PicturePtr& picture = loaded[path];
+  if (!picture) picture = LoadPictureFile(path);
+  const std::int32_t bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
+  if (bitmap_bytes > kPalmBitmapMaxBytes) {
+    Raise(err::kOverflow,
+          "Overflow: the picture '" + path + "' of " + std::to_string(picture->Width()) + " x " +
+              std::to_string(picture->Height()) + " pixels makes a Palm bitmap of " +
+              std::to_string(bitmap_bytes) + " bytes, more than the 32767 a field can hold");
+  }
+  return picture;
+}
+
 // Sets one field of a new record from its value in the data file.
 void SetFieldFromText(qmField& field, const std::string& value, bool ShowProgress,
-                      StatusSink* status) {
+                      StatusSink* status, LoadedPictures& loaded) {
   if (field.Code != kDINK) {
     field.SetTextValue(UnescapeValue(value));
     return;
@@ -31,7 +54,7 @@ void SetFieldFromText(qmField& field, const std::string& value, bool ShowProgres
   if (value.empty()) {
     field.Value = Variant::NoPicture();
   } else if (OrdinaryFileExists(value)) {
-    field.Value = Variant(LoadPictureFile(value));
+    field.Value = Variant(PictureFor(field, value, loaded));
   } else {
     AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(value));
   }
@@ -63,6 +86,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     {
       // The file's text goes before the database is written: the two need not share memory.
       TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
+      LoadedPictures loaded;
       while (!reader.AtEnd()) {
         if (record_counter == kMaxCount16) Raise(err::kOverflow);
         ++record_counter;
@@ -71,7 +95,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
         for (int i = 1; i <= xdf.NumFields(); ++i) {
           const std::string value = reader.ReadValue();
           const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
-          SetFieldFromText(*field, value, ShowProgress, status);
+          SetFieldFromText(*field, value, ShowProgress, status, loaded);
         }
         db->Records.AddRecord(record);
       }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/png_chunk_check.h"
+#include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -45,6 +48,20 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
 
+  // stb_image would overwrite its own tables on this one, even when only asked the size.
+  if (JpegHasOversizedHuffmanTable(bytes)) {
+    RaiseInvalidPicture(name,
+                        "is a damaged JPEG picture (a Huffman table of more than 256 "
+                        "symbols)");
+  }
+
+  if (PngDataChunkLongerThanFile(bytes)) {
+    RaiseInvalidPicture(name, "is a damaged PNG picture (a data chunk longer than the file)");
+  }
+  if (PnmHeaderNumberOverflows(bytes)) {
+    RaiseInvalidPicture(name, "is a damaged PNM picture (a header number beyond 2147483647)");
+  }
+
   // The size is checked from the header before any pixel memory is allocated.
   int width = 0;
   int height = 0;
@@ -53,9 +70,19 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
     RaiseInvalidPicture(name, std::string("is not a picture file the program can read (") +
                                   stbi_failure_reason() + ")");
   }
-  if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+  if (width <= 0 || height <= 0) {
+    RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " pixels, which is no picture");
+  }
+  if (static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
     RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
                                   " pixels; pictures of more than 16 million pixels are refused");
+  }
+
+  // stb_image 2.27 reads 16-bit PNM samples in the wrong byte order and, converting them
+  // to RGBA, reads past its own buffer.
+  if (bytes[0] == 'P' && stbi_is_16_bit_from_memory(data, length)) {
+    RaiseInvalidPicture(name, "is a 16-bit PNM picture, which the program cannot read");
   }
 
   int w = 0;

@@ -11,6 +11,21 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNM
 #define STBI_MAX_DIMENSIONS (1 << 24)
+// Zeroed allocations: a PNM file cut short leaves pixels stb_image never fills, which
+// would otherwise carry whatever the memory held.
+#include <cstdlib>
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
+// stb_image copies zero bytes to a null buffer for an empty first PNG data chunk; harmless,
+// but undefined for memcpy. Copies of nothing are skipped in this file only.
+#include <cstring>
+namespace {
+inline void* CopyUnlessEmpty(void* to, const void* from, std::size_t count) {
+  return count == 0 ? to : std::memcpy(to, from, count);
+}
+}  // namespace
+#define memcpy CopyUnlessEmpty
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

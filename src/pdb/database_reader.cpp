@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap_layout.h"
+#include "bitmap/picture.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_text.h"
 #include "pdb/qm_database.h"
@@ -22,6 +24,9 @@ namespace quillmate {
 using namespace pdb;
 
 namespace {
+
+// Pixels the pictures of a database may have beyond 8 per byte of the file.
+constexpr std::int64_t kFreePicturePixels = std::int64_t{1} << 20;
 
 // The range of date values (100-01-01 to 9999-12-31 as day counts).
 constexpr double kFirstDateValue = -657434;
@@ -92,6 +97,11 @@ class RecordReader {
     // describe far more fields than it holds, so together they may claim no more than the
     // bytes after the record list.
     budget_ = bytes_.size() - list_end;
+    // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
+    // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, and a
+    // field at most 32767 bytes, so no real picture has more than 262136 pixels: the
+    // pictures together may have a million pixels plus 8 per byte of the file.
+    pixel_budget_ = kFreePicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
     records.Reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
   }
@@ -137,6 +147,7 @@ class RecordReader {
       if (size < MinimumDataSize(descriptors[j].code)) {
         Damaged(place + ": its data is too short for its type");
       }
+      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place);
       data_bytes += size;
       data_position += size + size % 2;
     }
@@ -173,11 +184,27 @@ class RecordReader {
     budget_ -= bytes;
   }
 
+  // Charges the picture size a DINK field's bitmap header asks for (headers too short or
+  // sizes that are negative are left to the decoder's own errors).
+  void ClaimPixels(std::size_t position, std::size_t size, const std::string& place) {
+    if (size < kPalmBitmapHeaderSize) return;
+    const auto header = bytes_.subspan(position, kPalmBitmapHeaderSize);
+    const std::int64_t width = ReadBigEndianInt16(header, kPalmWidthOffset);
+    const std::int64_t height = ReadBigEndianInt16(header, kPalmHeightOffset);
+    if (width <= 0 || height <= 0) return;
+    if (width * height > pixel_budget_) {
+      Damaged(place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels takes the pictures past what the file can hold");
+    }
+    pixel_budget_ -= width * height;
+  }
+
   std::span<const std::uint8_t> bytes_;
   const std::string& display_name_;
   std::size_t budget_ = 0;
   std::vector<Descriptor> descriptors_;
   std::vector<qmFieldPtr> fields_;
+  std::int64_t pixel_budget_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Run from anywhere; the seeds are plain files, committed, so this only needs running again
+when a seed should change. Picture seeds other than BMP, PNG, PNM and TGA (which are built
+here) come from ImageMagick's `convert` when it is installed.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# Palm bitmaps -------------------------------------------------------------------------
+def palm_bitmap(width, height, depth, rows):
+    row_bytes = len(rows) // height if height else 0
+    header = struct.pack(">hhhHBBHBBH", width, height, row_bytes, 0, depth, 1, 0, 0, 0, 0)
+    return header + bytes(rows)
+
+
+BITMAPS = {
+    "depth1": palm_bitmap(16, 2, 1, [0xFF, 0x00, 0x80, 0x01]),
+    "depth2": palm_bitmap(4, 2, 2, [0x1B, 0xE4]),
+    "depth4": palm_bitmap(4, 2, 4, [0xF0, 0x1E, 0x00, 0x9A]),
+    "depth8": palm_bitmap(3, 2, 8, [0x00, 0x7D, 0xE6, 0x10, 0x20, 0x30]),
+    "depth16": palm_bitmap(2, 2, 16, [0] * 8),
+}
+
+
+# Palm databases -----------------------------------------------------------------------
+def pdb(records, name=b"Seed", type_=b"DATA", creator=b"QLMT"):
+    header = name.ljust(32, b"\0")[:32]
+    header += struct.pack(">hhiiiiii", 8, 1, 0x11223344, 0x55667788, 0, 7, 0, 0)
+    header += type_ + creator + struct.pack(">iih", 0, 0, len(records))
+    bodies = []
+    for fields in records:
+        body = struct.pack(">h", len(fields))
+        for fname, code, data in fields:
+            body += fname.ljust(4, b"\0")[:4] + struct.pack(">hh", code, len(data))
+        for _, _, data in fields:
+            body += data + (b"\0" if len(data) % 2 else b"")
+        bodies.append(body)
+    offset = 78 + 8 * len(records)
+    entries = b""
+    for i, body in enumerate(bodies):
+        entries += struct.pack(">I", offset) + struct.pack(">I", i + 1)
+        offset += len(body)
+    return header + entries + b"".join(bodies)
+
+
+EVERY_TYPE = [
+    (b"NAME", 0, b"abc\0"),
+    (b"FLAG", 1, b"\xff\xff"),
+    (b"DATE", 2, struct.pack(">i", 35000)),
+    (b"TIME", 3, struct.pack(">i", 540)),
+    (b"ICON", 4, struct.pack(">h", -2)),
+    (b"SIGN", 5, BITMAPS["depth1"]),
+    (b"ALRM", 6, struct.pack(">I", 3061152060)),
+]
+DATABASES = {
+    "empty": pdb([]),
+    "every_type": pdb([EVERY_TYPE]),
+    "two_records": pdb([
+        [(b"NAME", 0, b"ab\0"), (b"NO", 4, b"\x00\x07")],
+        [(b"PIC", 5, BITMAPS["depth8"]), (b"NAME", 0, b"x\0y\0"), (b"T", 3, b"\x00\x00\x05\xa0")],
+    ]),
+    "record_without_fields": pdb([[]]),
+}
+
+
+# Picture files -------------------------------------------------------------------------
+def bmp24(width, height, pixels):
+    row = (width * 3 + 3) // 4 * 4
+    data = b""
+    for y in reversed(range(height)):
+        line = b"".join(bytes((b, g, r)) for r, g, b in pixels[y * width:(y + 1) * width])
+        data += line + b"\0" * (row - len(line))
+    info = struct.pack("<iiiHHiiiiii", 40, width, height, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+    return b"BM" + struct.pack("<iHHi", 14 + 40 + len(data), 0, 0, 54) + info + data
+
+
+def png(width, height, pixels):
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in pixels[y * width:(y + 1) * width])
+                   for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(
+            ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def tga(width, height, pixels):
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 24, 0x20)
+    return header + b"".join(bytes((b, g, r)) for r, g, b in pixels)
+
+
+PIXELS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255), (0, 0, 0), (128, 128, 128)]
+PICTURES = {
+    "red_green_blue.bmp": bmp24(3, 2, PIXELS),
+    "red_green_blue.png": png(3, 2, PIXELS),
+    "red_green_blue.tga": tga(3, 2, PIXELS),
+    "grey.pgm": b"P5 3 2 255\n" + bytes([0, 64, 128, 192, 255, 1]),
+    "colour.ppm": b"P6 3 2 255\n" + b"".join(bytes(p) for p in PIXELS),
+}
+
+
+def convert_pictures():
+    if not shutil.which("convert"):
+        return {}
+    made = {}
+    for ext in ("gif", "jpg"):
+        out = subprocess.run(["convert", "png:-", "-quality", "50", ext + ":-"],
+                             input=PICTURES["red_green_blue.png"], capture_output=True, check=True)
+        made["red_green_blue." + ext] = out.stdout
+    return made
+
+
+# Command lines ---------------------------------------------------------------------------
+COMMAND_LINES = {
+    "import_pdb": b"-i C:\\Palm\\Orders.pdb",
+    "export_quoted": b'/E "C:\\Palm\\Backup\\My App Data.xdf"',
+    "joined_switches": b"-i\"a b.xdf\"-x/e'remark -i",
+    "posix_args": b"-i\0/home/user/Orders.pdb\0-q",
+    "open_quote": b'-i "C:\\no end',
+}
+
+
+# Definition files and text data files ------------------------------------------------------
+DEFINITIONS = {
+    "every_type.xdf": b'"C:\\Palm\\Orders.txt"\r\n"C:\\Palm\\Orders.pdb"\r\n'
+                      b'"Orders","DATA","QLMT",3\r\n"NAME",0,"SIGN",5,"ALRM",6\r\n',
+    "no_fields.xdf": b'"a.txt"\r\n"a.pdb"\r\n"Empty","DA","QL",0\r\n',
+    "unquoted.xdf": b'a.txt,a.pdb,Name,DATA,QLMT,2 fields\n NAME , 0 ,FLAG,1\n',
+}
+# Columns: NAME, FLAG, DATE, TIME, ICON, SIGN (a picture path), ALRM.
+DATA_FILES = {
+    "two_records.txt": b'"Ann \\q\\r\\n, 1","TRUE","1/2/2003","9:30:00 AM","7","/tmp/qm_export_fuzz_pictures/p.bmp",'
+                       b'"1/2/2003 9:30:00 AM"\r\n'
+                       b'"","no","2003-12-31","23:59","-2","","12/31/1999 11:59:59 PM"\r\n',
+    "unquoted.txt": b"plain, yes ,Jan 5 2001,noon,32767,missing.bmp,\n,,,,,,",
+}
+
+
+def main():
+    for name, data in BITMAPS.items():
+        write("bitmap_decode_fuzzer", name, data)
+    for name, data in DATABASES.items():
+        write("pdb_reader_fuzzer", name, data)
+        write("round_trip_fuzzer", name, data)
+    for name, data in {**PICTURES, **convert_pictures()}.items():
+        write("picture_file_fuzzer", name, data)
+    for name, data in COMMAND_LINES.items():
+        write("command_line_fuzzer", name, data)
+    for name, data in DEFINITIONS.items():
+        write("xdf_load_fuzzer", name, data)
+    for name, data in DATA_FILES.items():
+        write("text_export_fuzzer", name, data)
+
+
+if __name__ == "__main__":
+    main()
