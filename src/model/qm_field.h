@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/compact_text.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -27,9 +28,9 @@ std::string FieldKey(std::string_view name);
 
 class qmField {
  public:
-  // The small members follow the value so that they share one word: a large database
-  // holds hundreds of thousands of fields.
-  std::string Name;
+  // A large database holds hundreds of thousands of fields: the name and the value keep
+  // short text in place, and the small members share one word.
+  CompactText Name;
   Variant Value;
   std::int32_t Code = kAlphaNumeric;
   std::int16_t Size = 0;   // data bytes in a database file, padding excluded

@@ -20,6 +20,21 @@ bool StartsWithKeyMark(std::string_view text) {
 
 }  // namespace
 
+qmFields::qmFields(const qmFields& other)
+    : fields_(other.fields_),
+      keys_(other.keys_),
+      rare_(other.rare_ ? std::make_unique<Rare>(*other.rare_) : nullptr) {}
+
+qmFields& qmFields::operator=(const qmFields& other) {
+  if (this != &other) *this = qmFields(other);
+  return *this;
+}
+
+qmFields::Rare& qmFields::RareParts() {
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  return *rare_;
+}
+
 qmFieldPtr qmFields::AddField(const std::string& Name, std::int32_t Code, std::int16_t Size) {
   qmFieldPtr field = AddFieldIfNew(Name, Code, Size);
   if (!field) Raise(err::kKeyExists);
@@ -29,7 +44,7 @@ qmFieldPtr qmFields::AddField(const std::string& Name, std::int32_t Code, std::i
 qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, std::int16_t Size) {
   // Readers add hundreds of thousands of fields to short lists: for ASCII names the packed
   // key is all the duplicate test needs.
-  if (index_.empty()) {
+  if (!HasIndex()) {
     const PackedKey packed = PackAsciiName(Name);
     if (packed != kLongKey) {
       if (std::find(keys_.begin(), keys_.end(), packed) != keys_.end()) return nullptr;
@@ -57,15 +72,16 @@ qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int
   field->Size = Size;
   // An empty key stands for the name's ASCII key, which packs.
   const PackedKey packed = key.empty() ? PackAsciiName(Name) : Pack(key);
-  if (packed == kLongKey && long_keys_.empty()) long_keys_.resize(fields_.size());
+  if (packed == kLongKey && !HasLongKeys()) RareParts().long_keys.resize(fields_.size());
   fields_.push_back(field);
   keys_.push_back(packed);
-  if (!long_keys_.empty()) long_keys_.push_back(packed == kLongKey ? key : std::string());
-  if (!index_.empty()) {
-    index_.emplace(KeyAt(fields_.size() - 1), field);
+  if (HasLongKeys()) rare_->long_keys.push_back(packed == kLongKey ? key : std::string());
+  if (HasIndex()) {
+    rare_->index.emplace(KeyAt(fields_.size() - 1), field);
   } else if (fields_.size() > kIndexedFrom) {
-    index_.reserve(fields_.size() * 2);
-    for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(KeyAt(i), fields_[i]);
+    auto& index = RareParts().index;
+    index.reserve(fields_.size() * 2);
+    for (std::size_t i = 0; i < fields_.size(); ++i) index.emplace(KeyAt(i), fields_[i]);
   }
   return field;
 }
@@ -109,7 +125,7 @@ qmFields::PackedKey qmFields::PackAsciiName(std::string_view name) {
 
 std::string qmFields::KeyAt(std::size_t index) const {
   const PackedKey packed = keys_[index];
-  if (packed == kLongKey) return long_keys_[index];
+  if (packed == kLongKey) return rare_->long_keys[index];
   constexpr char kHexDigits[] = "0123456789ABCDEF";
   const auto digits = static_cast<std::size_t>(packed >> 60);
   std::string key = "ID:";
@@ -119,18 +135,18 @@ std::string qmFields::KeyAt(std::size_t index) const {
 
 bool qmFields::KeyAtIs(std::size_t index, const std::string& upper_key, PackedKey packed) const {
   if (packed != kLongKey) return keys_[index] == packed;
-  return keys_[index] == kLongKey && long_keys_[index] == upper_key;
+  return keys_[index] == kLongKey && rare_->long_keys[index] == upper_key;
 }
 
 bool qmFields::HasKey(const std::string& upper_key) const {
-  if (!index_.empty()) return index_.contains(upper_key);
+  if (HasIndex()) return rare_->index.contains(upper_key);
   return IndexOfKey(upper_key) != kNoIndex;
 }
 
 std::size_t qmFields::IndexOfKey(const std::string& upper_key) const {
-  if (!index_.empty()) {
-    auto hit = index_.find(upper_key);
-    if (hit == index_.end()) return kNoIndex;
+  if (HasIndex()) {
+    auto hit = rare_->index.find(upper_key);
+    if (hit == rare_->index.end()) return kNoIndex;
     auto at = std::find(fields_.begin(), fields_.end(), hit->second);
     return static_cast<std::size_t>(at - fields_.begin());
   }
@@ -143,9 +159,9 @@ std::size_t qmFields::IndexOfKey(const std::string& upper_key) const {
 
 qmFieldPtr qmFields::FindKey(std::string_view key) const {
   const std::string upper = AsciiUpper(key);
-  if (!index_.empty()) {
-    auto hit = index_.find(upper);
-    return hit == index_.end() ? nullptr : hit->second;
+  if (HasIndex()) {
+    auto hit = rare_->index.find(upper);
+    return hit == rare_->index.end() ? nullptr : hit->second;
   }
   const std::size_t index = IndexOfKey(upper);
   return index == kNoIndex ? nullptr : fields_[index];
@@ -162,7 +178,7 @@ qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index)
     const std::string text = vntIndexKey.ToText();
     std::string key;
     const bool numeric = ParseNumber(text).has_value();
-    if (!numeric && !StartsWithKeyMark(text) && index_.empty()) {
+    if (!numeric && !StartsWithKeyMark(text) && !HasIndex()) {
       // A name of ASCII characters: compared by its packed key, no key text made.
       const PackedKey packed = PackAsciiName(text);
       if (packed != kLongKey) {
@@ -183,7 +199,7 @@ qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index)
       found.error = err::kInvalidCall;
       return found;
     }
-    if (need_index || index_.empty()) {
+    if (need_index || !HasIndex()) {
       found.index = IndexOfKey(key);
       if (found.index != kNoIndex) found.field = fields_[found.index];
     } else {
@@ -225,39 +241,39 @@ void qmFields::Remove(const Variant& vntIndexKey) {
 }
 
 void qmFields::EraseAt(std::size_t index) {
-  if (!index_.empty()) index_.erase(KeyAt(index));
+  if (HasIndex()) rare_->index.erase(KeyAt(index));
   fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(index));
   keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (!long_keys_.empty())
-    long_keys_.erase(long_keys_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (HasLongKeys()) {
+    rare_->long_keys.erase(rare_->long_keys.begin() + static_cast<std::ptrdiff_t>(index));
+  }
 }
 
 std::int32_t qmFields::RemoveWhere(const std::function<bool(const qmField&)>& doomed) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (doomed(*fields_[i])) {
-      if (!index_.empty()) index_.erase(KeyAt(i));
+      if (HasIndex()) rare_->index.erase(KeyAt(i));
       continue;
     }
     if (kept != i) {
       fields_[kept] = std::move(fields_[i]);
       keys_[kept] = keys_[i];
-      if (!long_keys_.empty()) long_keys_[kept] = std::move(long_keys_[i]);
+      if (HasLongKeys()) rare_->long_keys[kept] = std::move(rare_->long_keys[i]);
     }
     ++kept;
   }
   const auto removed = static_cast<std::int32_t>(fields_.size() - kept);
   fields_.resize(kept);
   keys_.resize(kept);
-  if (!long_keys_.empty()) long_keys_.resize(kept);
+  if (HasLongKeys()) rare_->long_keys.resize(kept);
   return removed;
 }
 
 void qmFields::RemoveAll() {
   fields_.clear();
   keys_.clear();
-  long_keys_.clear();
-  index_.clear();
+  rare_.reset();
 }
 
 void qmFields::Reserve(std::size_t count) {

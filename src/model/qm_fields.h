@@ -22,6 +22,13 @@ class qmFields {
   // number, which then never matches) selects by position or key; text beginning "ID:" in
   // any case is a key; any other text is a field name. Errors: 9 for a position out of
   // range, 5 for a key or name not in the list.
+  qmFields() = default;
+  qmFields(const qmFields& other);
+  qmFields(qmFields&&) noexcept = default;
+  qmFields& operator=(const qmFields& other);
+  qmFields& operator=(qmFields&&) noexcept = default;
+  ~qmFields() = default;
+
   qmFieldPtr AddField(const std::string& Name, std::int32_t Code, std::int16_t Size);
   qmFieldPtr Add(const std::string& Name, std::int32_t Code) { return AddField(Name, Code, 1); }
   qmFieldPtr Item(const Variant& vntIndexKey) const;
@@ -83,7 +90,7 @@ class qmFields {
 
   // Keys are "ID:" and upper-case hexadecimal digits. One of up to 15 digits is held packed
   // in a number (8 bytes instead of a 32-byte string per field); a longer one (possible
-  // with double-byte code pages) is held as text in long_keys_ and packed as kLongKey.
+  // with double-byte code pages) is held as text in Rare::long_keys and packed as kLongKey.
   using PackedKey = std::uint64_t;
   static constexpr PackedKey kLongKey = 0;
   // The packed form of an upper-case key, or kLongKey when it has no packed form.
@@ -94,10 +101,20 @@ class qmFields {
   std::string KeyAt(std::size_t index) const;
   bool KeyAtIs(std::size_t index, const std::string& upper_key, PackedKey packed) const;
 
+  // What only unusual lists need, kept behind one pointer: a database has a field list
+  // per record, and most hold a few fields with ASCII names.
+  struct Rare {
+    std::vector<std::string> long_keys;  // empty, or the long keys at the fields' positions
+    std::unordered_map<std::string, qmFieldPtr> index;  // all keys, once the list is long
+  };
+  // The part of Rare that holds something, made on first use.
+  Rare& RareParts();
+  bool HasIndex() const { return rare_ && !rare_->index.empty(); }
+  bool HasLongKeys() const { return rare_ && !rare_->long_keys.empty(); }
+
   std::vector<qmFieldPtr> fields_;
-  std::vector<PackedKey> keys_;         // key of each field, same positions
-  std::vector<std::string> long_keys_;  // empty, or the long keys at the same positions
-  std::unordered_map<std::string, qmFieldPtr> index_;  // all keys, once the list is long
+  std::vector<PackedKey> keys_;  // key of each field, same positions
+  std::unique_ptr<Rare> rare_;
   SpareFields spare_;
 };
 

@@ -15,7 +15,7 @@ namespace quillmate {
 Variant::Variant(const Variant& other) : type_(other.type_) {
   switch (type_) {
     case VarType::kText:
-      new (&text_) std::string(other.text_);
+      new (&text_) CompactText(other.text_);
       break;
     case VarType::kPicture:
       new (&picture_) PicturePtr(other.picture_);
@@ -29,7 +29,7 @@ Variant::Variant(const Variant& other) : type_(other.type_) {
 Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
   switch (type_) {
     case VarType::kText:
-      new (&text_) std::string(std::move(other.text_));
+      new (&text_) CompactText(std::move(other.text_));
       break;
     case VarType::kPicture:
       new (&picture_) PicturePtr(std::move(other.picture_));
@@ -43,13 +43,13 @@ Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
 Variant& Variant::operator=(const Variant& other) {
   if (this == &other) return *this;
   if (type_ == VarType::kText && other.type_ == VarType::kText) {
-    text_ = other.text_;  // reuses the room the text already has
+    text_ = other.text_;
     return *this;
   }
   Clear();
   switch (other.type_) {
     case VarType::kText:
-      new (&text_) std::string(other.text_);
+      new (&text_) CompactText(other.text_);
       break;
     case VarType::kPicture:
       new (&picture_) PicturePtr(other.picture_);
@@ -71,7 +71,7 @@ Variant& Variant::operator=(Variant&& other) noexcept {
   Clear();
   switch (other.type_) {
     case VarType::kText:
-      new (&text_) std::string(std::move(other.text_));
+      new (&text_) CompactText(std::move(other.text_));
       break;
     case VarType::kPicture:
       new (&picture_) PicturePtr(std::move(other.picture_));
@@ -86,7 +86,7 @@ Variant& Variant::operator=(Variant&& other) noexcept {
 
 void Variant::Clear() noexcept {
   if (type_ == VarType::kText) {
-    text_.~basic_string();
+    text_.~CompactText();
   } else if (type_ == VarType::kPicture) {
     picture_.~PicturePtr();
   }
@@ -151,7 +151,7 @@ std::string Variant::ToText() const {
     case VarType::kEmpty:
       return {};
     case VarType::kText:
-      return text_;
+      return text_.Str();
     case VarType::kBool:
       return number_ != 0 ? "True" : "False";
     case VarType::kInt16:

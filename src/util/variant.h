@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bitmap/picture.h"
+#include "util/compact_text.h"
 
 namespace quillmate {
 
@@ -19,8 +21,10 @@ enum class VarType { kEmpty, kText, kBool, kInt16, kInt32, kDouble, kDate, kPict
 class Variant {
  public:
   Variant() : number_(0) {}  // empty
-  Variant(std::string text) : type_(VarType::kText), text_(std::move(text)) {}
-  Variant(const char* text) : Variant(std::string(text)) {}
+  Variant(std::string_view text) : type_(VarType::kText), text_(text) {}
+  Variant(const std::string& text) : Variant(std::string_view(text)) {}
+  Variant(const char* text) : Variant(std::string_view(text)) {}
+  Variant(const CompactText& text) : Variant(text.View()) {}
   Variant(bool value) : type_(VarType::kBool), number_(value ? -1 : 0) {}
   Variant(std::int16_t value) : type_(VarType::kInt16), number_(value) {}
   Variant(int value) : type_(VarType::kInt32), number_(value) {}
@@ -74,7 +78,7 @@ class Variant {
   VarType type_ = VarType::kEmpty;
   union {
     double number_;
-    std::string text_;
+    CompactText text_;
     PicturePtr picture_;
   };
 };

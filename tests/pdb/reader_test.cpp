@@ -21,7 +21,7 @@ using testing_pdb::TestRecord;
 
 std::string Names(const qmRecord& record) {
   std::string names;
-  for (const qmFieldPtr& f : record.Fields) names += f->Name.substr(0, 4) + ";";
+  for (const qmFieldPtr& f : record.Fields) names += std::string(f->Name.View().substr(0, 4)) + ";";
   return names;
 }
 
