@@ -98,7 +98,7 @@ class CompactText {
     if (OnHeap()) delete[] HeapData();
   }
 
-  alignas(8) unsigned char bytes_[16];
+  alignas(8) unsigned char bytes_[16] = {};
 };
 
 static_assert(sizeof(CompactText) == 16);
