@@ -53,6 +53,46 @@ std::string ShownFieldName(std::string name) {
   return name;
 }
 
+// Every field's data, one after another, in blocks that are never moved: one growing
+// buffer would copy itself each time it doubled, holding old and new copy at once.
+class FieldDataPool {
+ public:
+  // Appends the field's data; returns its size.
+  std::size_t Append(qmField& field) {
+    // A block takes a field only where the largest data a field can have still fits.
+    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < kRoomForAnyField) {
+      blocks_.emplace_back().reserve(kBlockBytes);
+    }
+    std::vector<std::uint8_t>& block = blocks_.back();
+    const std::size_t before = block.size();
+    AppendFieldData(field, block);
+    return block.size() - before;
+  }
+
+  // Reads the data back in the order it was appended.
+  class Reader {
+   public:
+    explicit Reader(const FieldDataPool& pool) : blocks_(pool.blocks_) {}
+    std::span<const std::uint8_t> Next(std::size_t size) {
+      if (size == 0) return {};
+      if (from_ + size > blocks_[block_].size()) ++block_, from_ = 0;
+      const std::span<const std::uint8_t> data(blocks_[block_].data() + from_, size);
+      from_ += size;
+      return data;
+    }
+
+   private:
+    const std::vector<std::vector<std::uint8_t>>& blocks_;
+    std::size_t block_ = 0;
+    std::size_t from_ = 0;
+  };
+
+ private:
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+  std::vector<std::vector<std::uint8_t>> blocks_;
+};
+
 }  // namespace
 
 // The file's bytes go to disk in pieces of about this size, so no whole image is held.
@@ -61,8 +101,8 @@ constexpr std::size_t kSavePieceBytes = 64 * 1024;
 struct qmDatabase::SavePlan {
   std::array<std::uint8_t, kHeaderSize> header{};
   std::uint32_t seed = 0;
-  std::vector<std::uint8_t> pool;  // every field's data, one after another
-  std::size_t length = 0;          // of the whole file
+  FieldDataPool pool;
+  std::size_t length = 0;  // of the whole file
 };
 
 void qmDatabase::SaveDatabase(const std::string& filename) {
@@ -124,7 +164,7 @@ qmDatabase::SavePlan qmDatabase::PlanSave() {
   PutBigEndian(h, kUniqueIdSeedOffset, plan.seed, 4);
   PutInt16(h, kRecordCountOffset, n);
 
-  // Size pass: every field's data is made once, into one pool for all fields, its Size
+  // Size pass: every field's data is made once, into the pool for all fields, its Size
   // set, the file's length summed. Pending window events run once per record so a long
   // save keeps the window alive.
   plan.length = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
@@ -140,9 +180,7 @@ qmDatabase::SavePlan qmDatabase::PlanSave() {
                                      ShownFieldName(field->Name) + ": the type code " +
                                      std::to_string(field->Code) + " cannot be stored.");
       }
-      const std::size_t before = plan.pool.size();
-      AppendFieldData(*field, plan.pool);
-      const std::size_t size = plan.pool.size() - before;
+      const std::size_t size = plan.pool.Append(*field);
       field->Size = static_cast<std::int16_t>(size);
       plan.length += size + size % 2;
     }
@@ -175,7 +213,7 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
   }
 
   // The bodies: field count, descriptors, then each field's data padded to an even size.
-  std::size_t from = 0;
+  FieldDataPool::Reader data(plan.pool);
   for (const qmRecordPtr& record : Records) {
     const std::size_t at = out.size();
     out.resize(at + kFieldCountSize +
@@ -191,10 +229,9 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
     }
     for (const qmFieldPtr& field : record->Fields) {
       const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
-      const auto data = plan.pool.begin() + static_cast<std::ptrdiff_t>(from);
-      out.insert(out.end(), data, data + static_cast<std::ptrdiff_t>(size));
+      const std::span<const std::uint8_t> bytes = data.Next(size);
+      out.insert(out.end(), bytes.begin(), bytes.end());
       if (size % 2 != 0) out.push_back(0);
-      from += size;
     }
     take_piece();
   }

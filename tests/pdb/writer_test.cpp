@@ -416,8 +416,9 @@ TEST_F(WriterTest, FailedSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);
 }
 
-// Enough records for the file to go to disk in many pieces, with odd-sized data that a
-// padding byte follows, and pictures here and there.
+// Enough records for the file to go to disk in many pieces and for the field data to
+// outgrow one block of the writer's pool (1 MiB), with odd-sized data that a padding byte
+// follows, and pictures here and there.
 void FillLarge(qmDatabase& db, int records) {
   db.SetName("Large");
   db.DataType = "DATA";
@@ -425,7 +426,7 @@ void FillLarge(qmDatabase& db, int records) {
   for (int i = 1; i <= records; ++i) {
     auto record = std::make_shared<qmRecord>();
     record->Fields.Add("TEXT", kAlphaNumeric)->Value =
-        Variant(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97 + 60), 'v'));
+        Variant(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97 + 300), 'v'));
     record->Fields.Add("FLAG", kBoolean)->Value = Variant(i % 3 == 0);
     if (i % 100 == 1) {
       const qmFieldPtr picture = record->Fields.Add("PICT", kDINK);
@@ -437,24 +438,42 @@ void FillLarge(qmDatabase& db, int records) {
 }
 
 TEST_F(WriterTest, ALargeDatabaseSavedInPiecesIsTheImageMadeInMemory) {
-  constexpr int kRecords = 3000;
+  constexpr int kRecords = 4000;
   testing_pdb::TempFolder folder;
   qmDatabase db;
   FillLarge(db, kRecords);
   db.SaveDatabase(folder.File("large.pdb"));
   Bytes saved = testing_pdb::ReadFileBytes(folder.File("large.pdb"));
   Bytes image = db.SaveDatabaseByteStream();
-  ASSERT_GT(saved.size(), 300000u);
+  ASSERT_GT(saved.size(), 1200000u);
   CheckAndBlankSeed(saved, kRecords);
   CheckAndBlankSeed(image, kRecords);
   EXPECT_EQ(saved, image);
+
+  // Read back, every record holds its own values, across the blocks of the pool.
+  qmDatabase back;
+  back.ReadDatabaseBytes(saved, "large.pdb");
+  ASSERT_EQ(back.Records.Count(), kRecords);
+  int i = 0;
+  for (const qmRecordPtr& record : back.Records) {
+    ++i;
+    const qmRecordPtr& original = db.Records.Item(Variant(i));
+    ASSERT_EQ(record->Fields.Count(), original->Fields.Count()) << "record " << i;
+    EXPECT_EQ(record->Fields.Item(Variant("TEXT"))->TextValue(),
+              original->Fields.Item(Variant("TEXT"))->TextValue())
+        << "record " << i;
+    if (i % 100 == 1) {
+      EXPECT_EQ(record->Fields.Item(Variant("PICT"))->Value.ToPicture()->Width(), 7 + i % 5)
+          << "record " << i;
+    }
+  }
 }
 
 TEST_F(WriterTest, ASaveFailingInALaterPieceLeavesTheOldFileAndNoTemporary) {
   testing_pdb::TempFolder folder;
   const std::string path = folder.File("d.pdb");
   qmDatabase db;
-  FillLarge(db, 3000);
+  FillLarge(db, 4000);
   db.SaveDatabase(path);  // its length, without the fields the save drops
   const std::size_t length = testing_pdb::ReadFileBytes(path).size();
   const Bytes old(300, 0x5A);
