@@ -83,10 +83,11 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     QLMT qlmt;
     std::unique_ptr<qmDatabase> db = qlmt.OpenDatabase(xdf.PDBFilename());
 
-    // The data file is built in memory and replaces the old one only when complete.
-    TextDataWriter writer;
     const std::int32_t record_count = db->Records.Count();
     AddStatus(ShowProgress, status, "Writing data: " + FileNameOf(xdf.DataFilename()));
+    // The data file is streamed to a temporary file, which replaces the old one only when
+    // complete; a failure on the way removes it and leaves the old file as it was.
+    TextDataWriter writer(xdf.DataFilename());
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
 
     if (record_count > kMaxCount16) Raise(err::kOverflow);
@@ -101,7 +102,7 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
       }
       if (!columns.empty()) writer.EndLine();
     }
-    writer.Save(xdf.DataFilename());
+    writer.Commit();
 
     AddStatus(ShowProgress, status, "Data File Created: " + FileNameOf(xdf.DataFilename()));
     if (ShowProgress) {

@@ -63,6 +63,15 @@ std::string UnescapeValue(std::string_view value) {
   return ReplaceEscape(text, 'r', '\r');
 }
 
+TextDataWriter::TextDataWriter() = default;
+
+TextDataWriter::TextDataWriter(const std::string& path)
+    : file_(std::make_unique<AtomicFileWriter>(path)) {
+  text_.reserve(kStreamPieceBytes + kStreamPieceBytes / 4);
+}
+
+TextDataWriter::~TextDataWriter() = default;
+
 void TextDataWriter::BeginValue() {
   if (!at_line_start_) text_ += ',';
   at_line_start_ = false;
@@ -83,14 +92,33 @@ void TextDataWriter::WriteNumber(std::int64_t value) {
 void TextDataWriter::EndLine() {
   text_ += "\r\n";
   at_line_start_ = true;
+  // Pieces end with a line, so no character is cut and each converts on its own.
+  if (file_ && text_.size() >= kStreamPieceBytes) WriteGathered();
+}
+
+void TextDataWriter::WriteGathered() {
+  file_->Write(ToAnsi(text_));
+  text_.clear();
+}
+
+void TextDataWriter::RequireInMemory() const {
+  if (file_) Raise(err::kInvalidCall, "The data file is written as it goes, not in one piece");
 }
 
 std::string TextDataWriter::AnsiBytes() const {
+  RequireInMemory();
   return ToAnsi(text_);
 }
 
 void TextDataWriter::Save(const std::string& path) const {
+  RequireInMemory();
   WriteFileAtomic(path, AnsiBytes());
+}
+
+void TextDataWriter::Commit() {
+  if (!file_) Raise(err::kInvalidCall, "The data file is kept in memory; it has no file to commit");
+  WriteGathered();
+  file_->Commit();
 }
 
 TextDataReader::TextDataReader(std::string utf8_text) : text_(std::move(utf8_text)) {}

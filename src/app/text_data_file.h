@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,26 +16,48 @@ std::string EscapeValue(std::string_view value);
 // Undoes the escapes in the same order ("\q", "\n", "\r"), the letter in either case.
 std::string UnescapeValue(std::string_view value);
 
-// Collects lines of values in memory and saves them in one piece.
+class AtomicFileWriter;
+
+// Collects lines of values. Kept in memory (the default), the whole file is made in one
+// piece (AnsiBytes, Save). Given a path, the writer streams: whole lines go to that file
+// in pieces as they gather, and Commit puts the file in the old one's place; until then,
+// and for good when the writer is destroyed uncommitted, the old file stays as it was.
 class TextDataWriter {
  public:
+  // The text a streaming writer gathers before it converts and writes it.
+  static constexpr std::size_t kStreamPieceBytes = 256 * 1024;
+
+  TextDataWriter();
+  // Starts the file at `path`; error 75 when it cannot be created there.
+  explicit TextDataWriter(const std::string& path);
+  ~TextDataWriter();
+  TextDataWriter(const TextDataWriter&) = delete;
+  TextDataWriter& operator=(const TextDataWriter&) = delete;
+
   // A value between double quotes, written as given (the caller escapes it if needed).
   void WriteText(std::string_view utf8_value);
   // A number in decimal, without quotes.
   void WriteNumber(std::int64_t value);
-  // Ends the line with CR LF.
+  // Ends the line with CR LF; a streaming writer may write the gathered lines (error 75).
   void EndLine();
 
-  // The file image in the ANSI code page.
+  // In memory: the file image in the ANSI code page.
   std::string AnsiBytes() const;
-  // Creates or replaces the file atomically: the old file stays as it was on failure.
+  // In memory: creates or replaces the file atomically, the old file staying as it was on
+  // failure.
   void Save(const std::string& path) const;
+  // Streaming: writes the rest and replaces the file (error 75; the old file then stays).
+  void Commit();
 
  private:
   void BeginValue();
+  void RequireInMemory() const;
+  // Converts the gathered text, which ends where a line ends, and writes it to the file.
+  void WriteGathered();
 
-  std::string text_;  // UTF-8, converted on output
+  std::string text_;  // UTF-8, converted on output; when streaming, only what is not written
   bool at_line_start_ = true;
+  std::unique_ptr<AtomicFileWriter> file_;  // null in memory
 };
 
 // Reads values one after another, as one stream; line ends only separate values.

@@ -53,7 +53,57 @@ std::string ShownFieldName(std::string name) {
   return name;
 }
 
+// Every field's data, one after another, in blocks that are never moved: one growing
+// buffer would copy itself each time it doubled, holding old and new copy at once.
+class FieldDataPool {
+ public:
+  // Appends the field's data; returns its size.
+  std::size_t Append(qmField& field) {
+    // A block takes a field only where the largest data a field can have still fits.
+    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < kRoomForAnyField) {
+      blocks_.emplace_back().reserve(kBlockBytes);
+    }
+    std::vector<std::uint8_t>& block = blocks_.back();
+    const std::size_t before = block.size();
+    AppendFieldData(field, block);
+    return block.size() - before;
+  }
+
+  // Reads the data back in the order it was appended.
+  class Reader {
+   public:
+    explicit Reader(const FieldDataPool& pool) : blocks_(pool.blocks_) {}
+    std::span<const std::uint8_t> Next(std::size_t size) {
+      if (size == 0) return {};
+      if (from_ + size > blocks_[block_].size()) ++block_, from_ = 0;
+      const std::span<const std::uint8_t> data(blocks_[block_].data() + from_, size);
+      from_ += size;
+      return data;
+    }
+
+   private:
+    const std::vector<std::vector<std::uint8_t>>& blocks_;
+    std::size_t block_ = 0;
+    std::size_t from_ = 0;
+  };
+
+ private:
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+  std::vector<std::vector<std::uint8_t>> blocks_;
+};
+
 }  // namespace
+
+// The file's bytes go to disk in pieces of about this size, so no whole image is held.
+constexpr std::size_t kSavePieceBytes = 64 * 1024;
+
+struct qmDatabase::SavePlan {
+  std::array<std::uint8_t, kHeaderSize> header{};
+  std::uint32_t seed = 0;
+  FieldDataPool pool;
+  std::size_t length = 0;  // of the whole file
+};
 
 void qmDatabase::SaveDatabase(const std::string& filename) {
   // Each record's verdicts are taken first (the test may raise a type mismatch, which
@@ -65,14 +115,33 @@ void qmDatabase::SaveDatabase(const std::string& filename) {
     std::size_t next = 0;
     record->Fields.RemoveWhere([&](const qmField&) { return drop[next++] != 0; });
   }
-  const std::vector<std::uint8_t> image = SaveDatabaseByteStream();
-  // The image is complete before the file is touched; the atomic replace leaves the old
-  // file intact on failure and no tail of it behind a shorter new one.
-  WriteFileAtomic(filename,
-                  std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+  const SavePlan plan = PlanSave();
+  // The file is begun only when every field's data is made, so a value that cannot be
+  // stored leaves it untouched; the atomic writer keeps the old file intact on failure
+  // and leaves no tail of it behind a shorter new one.
+  AtomicFileWriter file(filename);
+  std::vector<std::uint8_t> piece;
+  piece.reserve(2 * kSavePieceBytes);
+  const auto write_piece = [&] {
+    file.Write(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+    piece.clear();
+  };
+  WriteSavedBytes(plan, piece, [&] {
+    if (piece.size() >= kSavePieceBytes) write_piece();
+  });
+  write_piece();
+  file.Commit();
 }
 
 std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
+  const SavePlan plan = PlanSave();
+  std::vector<std::uint8_t> image;
+  image.reserve(plan.length);
+  WriteSavedBytes(plan, image, [] {});
+  return image;
+}
+
+qmDatabase::SavePlan qmDatabase::PlanSave() {
   const std::int32_t n = Records.Count();
   if (n > kMaxCount) Raise(err::kOverflow);
   if (Version < std::numeric_limits<std::int16_t>::min() ||
@@ -81,8 +150,8 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
   }
   if (Mods == std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
 
-  std::array<std::uint8_t, kHeaderSize> header{};
-  const std::span<std::uint8_t> h(header);
+  SavePlan plan;
+  const std::span<std::uint8_t> h(plan.header);
   PutFixedText(h.subspan(kNameOffset, kNameWidth), name_);
   PutInt16(h, kAttributesOffset, kBackupAttribute);
   PutInt16(h, kVersionOffset, Version);
@@ -91,15 +160,14 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
   PutInt32(h, kModificationNumberOffset, Mods + 1);
   PutFixedText(h.subspan(kTypeOffset, kCodeWidth), DataType);
   PutFixedText(h.subspan(kCreatorOffset, kCodeWidth), creator_);
-  const std::uint32_t seed = UniqueIdSeedAt(NowLocal());
-  PutBigEndian(h, kUniqueIdSeedOffset, seed, 4);
+  plan.seed = UniqueIdSeedAt(NowLocal());
+  PutBigEndian(h, kUniqueIdSeedOffset, plan.seed, 4);
   PutInt16(h, kRecordCountOffset, n);
 
-  // Size pass: every field's data is made once, into one pool for all fields, its Size
+  // Size pass: every field's data is made once, into the pool for all fields, its Size
   // set, the file's length summed. Pending window events run once per record so a long
   // save keeps the window alive.
-  std::vector<std::uint8_t> pool;
-  std::size_t length = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
+  plan.length = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
   std::int32_t record_number = 0;
   for (const qmRecordPtr& record : Records) {
     ++record_number;
@@ -112,45 +180,61 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
                                      ShownFieldName(field->Name) + ": the type code " +
                                      std::to_string(field->Code) + " cannot be stored.");
       }
-      const std::size_t before = pool.size();
-      AppendFieldData(*field, pool);
-      const std::size_t size = pool.size() - before;
+      const std::size_t size = plan.pool.Append(*field);
       field->Size = static_cast<std::int16_t>(size);
-      length += size + size % 2;
+      plan.length += size + size % 2;
     }
-    length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
+    plan.length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
   }
+  return plan;
+}
 
-  // Write pass, into the image made in one piece.
-  std::vector<std::uint8_t> image(length, 0);
-  std::copy(header.begin(), header.end(), image.begin());
-  const std::span<std::uint8_t> out(image);
-  std::size_t c = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
-  std::size_t from = 0;
+void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
+                                 const std::function<void()>& take_piece) const {
+  out.insert(out.end(), plan.header.begin(), plan.header.end());
+  take_piece();
+
+  // The record list: each entry holds the offset its body will have.
+  std::size_t c = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(Records.Count());
   std::size_t i = 0;
   for (const qmRecordPtr& record : Records) {
-    const std::size_t entry = kHeaderSize + kRecordEntrySize * i;
-    PutBigEndian(out, entry + kEntryOffsetField, static_cast<std::uint32_t>(c), 4);
-    PutBigEndian(out, entry + kEntryUniqueIdField,
-                 static_cast<std::uint32_t>((seed + i + 1) % kUniqueIdModulus), 4);
-    PutInt16(out, c, record->Fields.Count());
-    c += kFieldCountSize;
-    for (const qmFieldPtr& field : record->Fields) {
-      PutFixedText(out.subspan(c + kDescriptorNameOffset, kCodeWidth), field->Name);
-      PutInt16(out, c + kDescriptorCodeOffset, field->Code);
-      PutInt16(out, c + kDescriptorSizeOffset, field->Size);
-      c += kFieldDescriptorSize;
-    }
+    std::array<std::uint8_t, kRecordEntrySize> entry{};
+    PutBigEndian(entry, kEntryOffsetField, static_cast<std::uint32_t>(c), 4);
+    PutBigEndian(entry, kEntryUniqueIdField,
+                 static_cast<std::uint32_t>((plan.seed + i + 1) % kUniqueIdModulus), 4);
+    out.insert(out.end(), entry.begin(), entry.end());
+    take_piece();
+    c += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(record->Fields.Count());
     for (const qmFieldPtr& field : record->Fields) {
       const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
-      std::copy_n(pool.begin() + static_cast<std::ptrdiff_t>(from), size,
-                  image.begin() + static_cast<std::ptrdiff_t>(c));
-      from += size;
       c += size + size % 2;
     }
     ++i;
   }
-  return image;
+
+  // The bodies: field count, descriptors, then each field's data padded to an even size.
+  FieldDataPool::Reader data(plan.pool);
+  for (const qmRecordPtr& record : Records) {
+    const std::size_t at = out.size();
+    out.resize(at + kFieldCountSize +
+               kFieldDescriptorSize * static_cast<std::size_t>(record->Fields.Count()));
+    const std::span<std::uint8_t> body = std::span<std::uint8_t>(out).subspan(at);
+    PutInt16(body, 0, record->Fields.Count());
+    std::size_t d = kFieldCountSize;
+    for (const qmFieldPtr& field : record->Fields) {
+      PutFixedText(body.subspan(d + kDescriptorNameOffset, kCodeWidth), field->Name);
+      PutInt16(body, d + kDescriptorCodeOffset, field->Code);
+      PutInt16(body, d + kDescriptorSizeOffset, field->Size);
+      d += kFieldDescriptorSize;
+    }
+    for (const qmFieldPtr& field : record->Fields) {
+      const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
+      const std::span<const std::uint8_t> bytes = data.Next(size);
+      out.insert(out.end(), bytes.begin(), bytes.end());
+      if (size % 2 != 0) out.push_back(0);
+    }
+    take_piece();
+  }
 }
 
 }  // namespace quillmate

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ class qmDatabase {
 
   // Drops valueless fields, then writes the file atomically.
   void SaveDatabase(const std::string& filename);
-  // The whole file image.
+  // The whole file image, in memory.
   std::vector<std::uint8_t> SaveDatabaseByteStream();
 
   void Sort(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2);
@@ -60,6 +61,15 @@ class qmDatabase {
   static Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes);
 
  private:
+  // What the writer's size pass leaves for its write pass.
+  struct SavePlan;
+  // Checks what the header holds, makes it, and makes every field's data (setting its Size).
+  SavePlan PlanSave();
+  // The write pass: appends the file's bytes to `out` in order, calling `take_piece` after
+  // each record entry and each record body so that a caller may take what has gathered.
+  void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
+                       const std::function<void()>& take_piece) const;
+
   std::string name_;
   std::string creator_;
   std::int32_t creation_date_ = 0;

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
+#include "app/picture_file_names.h"
 #include "app/sample_database.h"
 #include "app/scratch_folder.h"
 #include "app/text_data_file.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "model/qm_record.h"
+#include "pdb/qlmt.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
@@ -173,6 +176,68 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
         EXPECT_EQ(ReadBytes(folder.File(name)), bytes) << name;
     }
   }
+}
+
+// The data file is written while the records are, so a run that fails late has already
+// written much of it: that part goes, and the old data file stays. A database that cannot
+// be read starts no data file at all.
+TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFile) {
+  ScratchFolder folder;
+  constexpr int kRecords = 3000;
+  {
+    QLMT qlmt;
+    std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
+    db->SetName("Long");
+    db->SetCreator("QMte");
+    for (int i = 1; i <= kRecords; ++i) {
+      auto record = std::make_shared<qmRecord>();
+      testing::AddValue(*record, "Note", kAlphaNumeric,
+                        Variant("record " + std::to_string(i) + std::string(300, '.')));
+      if (i == kRecords) {
+        testing::AddValue(*record, "Pict", kDINK, Variant(testing::ColourPicture()))->Depth = 8;
+      }
+      db->Records.AddRecord(record);
+    }
+    db->SaveDatabase(folder.File("Long.pdb"));
+  }
+  // The last record's picture cannot be saved: a folder holds its name.
+  const std::string data = folder.File("Long.txt");
+  const std::string picture =
+      PictureFilePath(data, DistinctPictureNames({"Note", "Pict"})[1], kRecords);
+  std::filesystem::create_directory(picture);
+  const std::string old = "the old data file\r\n";
+  WriteBytes(data, old);
+  const std::set<std::string> before = FolderListing(folder.Path());
+
+  const struct {
+    const char* name;
+    std::string pdb;
+  } cases[] = {{"picture fails", folder.File("Long.pdb")},
+               {"database missing", folder.File("Missing.pdb")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qmXDF import;
+    import.SetPDBFilename(c.pdb);
+    import.SetDataFilename(data);
+    ScriptedUserInterface ui;
+    ScopedUi scoped(ui);
+    EXPECT_FALSE(ConvertPdbToText(import, false));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ReadBytes(data), old);
+    EXPECT_EQ(FolderListing(folder.Path()), before);
+  }
+
+  // The same run without the obstacle writes the whole file.
+  std::filesystem::remove(picture);
+  qmXDF import;
+  import.SetPDBFilename(folder.File("Long.pdb"));
+  import.SetDataFilename(data);
+  ScriptedUserInterface ui;
+  ScopedUi scoped(ui);
+  ASSERT_TRUE(ConvertPdbToText(import, false));
+  const std::string text = ReadBytes(data);
+  EXPECT_GT(text.size(), 3 * TextDataWriter::kStreamPieceBytes);
+  EXPECT_EQ(text.substr(text.size() - picture.size() - 4), "\"" + picture + "\"\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,94 @@ TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
 
   writer.Save(path);
   EXPECT_EQ(ReadBytes(path), "\"new\"\r\n");
+}
+
+// Lines long enough to make several pieces, with characters of two and three UTF-8 bytes
+// (one each side of every possible piece end) and a value naming no character.
+void WriteManyLines(TextDataWriter& writer, int lines) {
+  for (int line = 0; line < lines; ++line) {
+    writer.WriteText("Caf\xC3\xA9 " + std::to_string(line) + std::string(150, 'x'));
+    writer.WriteText("\xE2\x82\xAC" + std::string(line % 40, 'y') + "\xE2\x82\xAC");
+    writer.WriteText("\xF0\x9F\x98\x80");  // not in the code page: one '?'
+    writer.WriteNumber(line);
+    writer.EndLine();
+  }
+}
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
+  constexpr int kLines = 5000;  // about 1 MiB: several pieces
+  TextDataWriter in_memory;
+  WriteManyLines(in_memory, kLines);
+  const std::string expected = in_memory.AnsiBytes();
+  ASSERT_GT(expected.size(), 3 * TextDataWriter::kStreamPieceBytes);
+
+  ScratchFolder folder;
+  const std::string path = folder.File("data.txt");
+  WriteBytes(path, "old");
+  TextDataWriter streaming(path);
+  WriteManyLines(streaming, kLines);
+  // Before the commit most of the file waits in the temporary beside the old one.
+  const std::vector<std::string> names = FolderListing(folder.Path());
+  ASSERT_EQ(names.size(), 2u);
+  const std::string temporary = names[0] == "data.txt" ? names[1] : names[0];
+  const std::string written = ReadBytes(folder.File(temporary));
+  EXPECT_GE(written.size(), expected.size() - TextDataWriter::kStreamPieceBytes);
+  EXPECT_EQ(written, expected.substr(0, written.size()));
+  EXPECT_EQ(ReadBytes(path), "old");
+
+  streaming.WriteText("last line without an end");
+  streaming.Commit();
+  EXPECT_EQ(ReadBytes(path), expected + "\"last line without an end\"");
+  EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{"data.txt"});
+}
+
+TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary) {
+  const struct {
+    const char* name;
+    std::int64_t fault_after;  // -1: no fault, the writer is only abandoned
+  } cases[] = {{"abandoned", -1},
+               {"first piece fails", 10},
+               {"later piece fails", 2 * TextDataWriter::kStreamPieceBytes + 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("data.txt");
+    WriteBytes(path, "precious");
+    SetWriteFaultForTesting(c.fault_after);
+    bool failed = false;
+    try {
+      TextDataWriter writer(path);
+      WriteManyLines(writer, 5000);
+    } catch (const QmError& e) {
+      failed = true;
+      EXPECT_EQ(e.Number(), err::kPathFileAccess);
+    }
+    SetWriteFaultForTesting(-1);
+    EXPECT_EQ(failed, c.fault_after >= 0);
+    EXPECT_EQ(ReadBytes(path), "precious");
+    EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{"data.txt"});
+  }
+}
+
+TEST(TextDataWriter, EachWayOfWritingRefusesTheOthersCalls) {
+  ScratchFolder folder;
+  TextDataWriter streaming(folder.File("streamed.txt"));
+  EXPECT_THROW(streaming.AnsiBytes(), QmError);
+  EXPECT_THROW(streaming.Save(folder.File("other.txt")), QmError);
+  TextDataWriter in_memory;
+  EXPECT_THROW(in_memory.Commit(), QmError);
+  streaming.Commit();
+  EXPECT_EQ(ReadBytes(folder.File("streamed.txt")), "");
+  EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{"streamed.txt"});
 }
 
 std::vector<std::string> ReadAll(const std::string& text) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "bitmap/palm_palette.h"
@@ -412,6 +414,83 @@ TEST_F(WriterTest, FailedSaveLeavesTheOldFileIntact) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 75);
   EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);
+}
+
+// Enough records for the file to go to disk in many pieces and for the field data to
+// outgrow one block of the writer's pool (1 MiB), with odd-sized data that a padding byte
+// follows, and pictures here and there.
+void FillLarge(qmDatabase& db, int records) {
+  db.SetName("Large");
+  db.DataType = "DATA";
+  db.SetCreator("abcd");
+  for (int i = 1; i <= records; ++i) {
+    auto record = std::make_shared<qmRecord>();
+    record->Fields.Add("TEXT", kAlphaNumeric)->Value =
+        Variant(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97 + 300), 'v'));
+    record->Fields.Add("FLAG", kBoolean)->Value = Variant(i % 3 == 0);
+    if (i % 100 == 1) {
+      const qmFieldPtr picture = record->Fields.Add("PICT", kDINK);
+      picture->Value = Variant(testing_pdb::MakePicture(7 + i % 5, 3, {{255, 0, 0}, {0, 0, 0}}));
+      picture->Depth = 8;
+    }
+    db.Records.AddRecord(record);
+  }
+}
+
+TEST_F(WriterTest, ALargeDatabaseSavedInPiecesIsTheImageMadeInMemory) {
+  constexpr int kRecords = 4000;
+  testing_pdb::TempFolder folder;
+  qmDatabase db;
+  FillLarge(db, kRecords);
+  db.SaveDatabase(folder.File("large.pdb"));
+  Bytes saved = testing_pdb::ReadFileBytes(folder.File("large.pdb"));
+  Bytes image = db.SaveDatabaseByteStream();
+  ASSERT_GT(saved.size(), 1200000u);
+  CheckAndBlankSeed(saved, kRecords);
+  CheckAndBlankSeed(image, kRecords);
+  EXPECT_EQ(saved, image);
+
+  // Read back, every record holds its own values, across the blocks of the pool.
+  qmDatabase back;
+  back.ReadDatabaseBytes(saved, "large.pdb");
+  ASSERT_EQ(back.Records.Count(), kRecords);
+  int i = 0;
+  for (const qmRecordPtr& record : back.Records) {
+    ++i;
+    const qmRecordPtr& original = db.Records.Item(Variant(i));
+    ASSERT_EQ(record->Fields.Count(), original->Fields.Count()) << "record " << i;
+    EXPECT_EQ(record->Fields.Item(Variant("TEXT"))->TextValue(),
+              original->Fields.Item(Variant("TEXT"))->TextValue())
+        << "record " << i;
+    if (i % 100 == 1) {
+      EXPECT_EQ(record->Fields.Item(Variant("PICT"))->Value.ToPicture()->Width(), 7 + i % 5)
+          << "record " << i;
+    }
+  }
+}
+
+TEST_F(WriterTest, ASaveFailingInALaterPieceLeavesTheOldFileAndNoTemporary) {
+  testing_pdb::TempFolder folder;
+  const std::string path = folder.File("d.pdb");
+  qmDatabase db;
+  FillLarge(db, 4000);
+  db.SaveDatabase(path);  // its length, without the fields the save drops
+  const std::size_t length = testing_pdb::ReadFileBytes(path).size();
+  const Bytes old(300, 0x5A);
+  testing_pdb::WriteFileBytes(path, old);
+  for (const std::size_t after : {length / 2, length - 1}) {
+    SCOPED_TRACE(after);
+    SetWriteFaultForTesting(static_cast<std::int64_t>(after));
+    const auto error = ErrorOf([&] { db.SaveDatabase(path); });
+    SetWriteFaultForTesting(-1);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number(), 75);
+    EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);
+    EXPECT_EQ(std::distance(
+                  std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                  std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 // In a double-byte code page a text field is sized in bytes, so it is stored whole and

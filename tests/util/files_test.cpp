@@ -199,6 +199,112 @@ TEST(WriteFileAtomic, WorksWithARelativeNameInTheCurrentFolder) {
   EXPECT_EQ(ReadWholeFile(folder.File("plain.txt")), "abc");
 }
 
+TEST(AtomicFileWriter, JoinsThePiecesAndReplacesTheTargetOnlyOnCommit) {
+  TempFolder folder;
+  const std::string target = folder.File("out.txt");
+  WritePlain(target, "old");
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big.push_back(static_cast<char>(i % 251));
+
+  AtomicFileWriter writer(target);
+  writer.Write("first,");
+  writer.Write("");
+  writer.Write(std::string("\0second,", 8));
+  writer.Write(big);
+  // Until the commit the target is the old file and the new bytes wait beside it.
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(FolderEntries(folder.Path()).size(), 2u);
+  writer.Commit();
+
+  EXPECT_EQ(ReadWholeFile(target), std::string("first,\0second,", 14) + big);
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(AtomicFileWriter, AWriterLeftUncommittedLeavesTheTargetAsItWas) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing target" : "new target");
+    TempFolder folder;
+    const std::string target = folder.File("keep.pdb");
+    if (existing) WritePlain(target, "the old content");
+    {
+      AtomicFileWriter writer(target);
+      writer.Write("a new beginning");
+      writer.Write(std::string(70000, 'x'));
+    }
+    if (existing) {
+      EXPECT_EQ(ReadWholeFile(target), "the old content");
+      EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"keep.pdb"});
+    } else {
+      EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+    }
+  }
+}
+
+// The fault point counts every byte of the file, whichever piece it falls in.
+TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
+  FaultOff restore;
+  struct Case {
+    std::int64_t after;
+    int failing_piece;  // 0: none
+  };
+  const Case cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {9, 2}, {10, 3}, {14, 0}, {15, 0}};
+  const std::vector<std::string> pieces = {"abcd", "efghij", "klmn"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    TempFolder folder;
+    const std::string target = folder.File("data.txt");
+    WritePlain(target, "precious");
+    SetWriteFaultForTesting(c.after);
+    AtomicFileWriter writer(target);
+    int failed_at = 0;
+    for (std::size_t i = 0; i < pieces.size() && failed_at == 0; ++i) {
+      try {
+        writer.Write(pieces[i]);
+      } catch (const QmError& e) {
+        failed_at = static_cast<int>(i) + 1;
+        EXPECT_EQ(e.Number(), err::kPathFileAccess);
+        EXPECT_NE(e.Description().find(target), std::string::npos) << e.Description();
+      }
+    }
+    SetWriteFaultForTesting(-1);
+    EXPECT_EQ(failed_at, c.failing_piece);
+    if (failed_at == 0) {
+      writer.Commit();
+      EXPECT_EQ(ReadWholeFile(target), "abcdefghijklmn");
+    } else {
+      // The temporary is gone at once; the writer refuses to go on.
+      EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"data.txt"});
+      EXPECT_EQ(ErrorNumberOf([&] { writer.Write("more"); }), err::kPathFileAccess);
+      EXPECT_EQ(ErrorNumberOf([&] { writer.Commit(); }), err::kPathFileAccess);
+      EXPECT_EQ(ReadWholeFile(target), "precious");
+    }
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"data.txt"});
+  }
+}
+
+TEST(AtomicFileWriter, ACommittedWriterTakesNoMoreBytes) {
+  TempFolder folder;
+  const std::string target = folder.File("done.txt");
+  AtomicFileWriter writer(target);
+  writer.Write("whole");
+  writer.Commit();
+  EXPECT_EQ(ErrorNumberOf([&] { writer.Write("late"); }), err::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { writer.Commit(); }), err::kPathFileAccess);
+  EXPECT_EQ(ReadWholeFile(target), "whole");
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"done.txt"});
+}
+
+TEST(AtomicFileWriter, RefusesToStartWithoutAFolderToWriteIn) {
+  TempFolder folder;
+  fs::create_directory(folder.File("sub"));
+  for (const std::string& target :
+       {folder.File("nowhere/out.pdb"), folder.File("sub"), std::string()}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(ErrorNumberOf([&] { AtomicFileWriter writer(target); }), err::kPathFileAccess);
+  }
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"sub"});
+}
+
 // The local calendar date and time of a file's change, read back as a day count.
 TEST(LastChangeTime, IsTheLocalTimeAsADayCount) {
   TempFolder folder;

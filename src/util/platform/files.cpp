@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "util/error.h"
@@ -50,13 +51,15 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes everything or reports the errno of the failure (EIO for an injected fault).
-int WriteAll(int fd, std::string_view bytes) {
+// Writes everything or reports the errno of the failure (EIO for an injected fault, which
+// counts `already_written` bytes of the same file as written before this piece).
+int WriteAll(int fd, std::string_view bytes, std::uint64_t already_written) {
   const std::int64_t fault = g_write_fault_after.load();
   std::size_t allowed = bytes.size();
   bool inject = false;
-  if (fault >= 0 && static_cast<std::uint64_t>(fault) < bytes.size()) {
-    allowed = static_cast<std::size_t>(fault);
+  if (fault >= 0 && static_cast<std::uint64_t>(fault) < already_written + bytes.size()) {
+    const auto fault_at = static_cast<std::uint64_t>(fault);
+    allowed = fault_at > already_written ? static_cast<std::size_t>(fault_at - already_written) : 0;
     inject = true;
   }
   std::size_t done = 0;
@@ -146,46 +149,79 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   return bytes;
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  if (path.empty()) RaiseAccess(path, "empty file name");
-  if (FolderExists(path)) RaiseAccess(path, "is a folder");
-  const std::string folder = ContainingFolder(path);
-  std::string temp_name = folder + "/." + NamePart(path) + ".XXXXXX";
-  std::vector<char> temp_buffer(temp_name.begin(), temp_name.end());
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) RaiseAccess(path_, "empty file name");
+  if (FolderExists(path_)) RaiseAccess(path_, "is a folder");
+  folder_ = ContainingFolder(path_);
+  const std::string pattern = folder_ + "/." + NamePart(path_) + ".XXXXXX";
+  std::vector<char> temp_buffer(pattern.begin(), pattern.end());
   temp_buffer.push_back('\0');
-  const int fd = ::mkostemp(temp_buffer.data(), O_CLOEXEC);
-  if (fd < 0) {
+  fd_ = ::mkostemp(temp_buffer.data(), O_CLOEXEC);
+  if (fd_ < 0) {
     const int error_number = errno;
-    if (IsMissing(error_number)) RaiseAccess(path, "folder does not exist");
-    RaiseAccessErrno(path, error_number);
+    if (IsMissing(error_number)) RaiseAccess(path_, "folder does not exist");
+    RaiseAccessErrno(path_, error_number);
   }
-  temp_name.assign(temp_buffer.data());
+  temp_name_.assign(temp_buffer.data());
 
   // The new file keeps the permissions of the one it replaces, or gets the usual ones.
   mode_t mode;
   struct stat old_info;
-  const bool replacing = ::stat(path.c_str(), &old_info) == 0;
-  if (replacing) {
+  replacing_ = ::stat(path_.c_str(), &old_info) == 0;
+  if (replacing_) {
     mode = old_info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
+  if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
 
-  int failure = ::fchmod(fd, mode) == 0 ? 0 : errno;
-  if (failure == 0) failure = WriteAll(fd, bytes);
+AtomicFileWriter::~AtomicFileWriter() {
+  Abandon();
+}
+
+void AtomicFileWriter::Abandon() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_name_.c_str());
+}
+
+void AtomicFileWriter::Fail(int error_number) {
+  Abandon();
+  RaiseAccessErrno(path_, error_number);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
+  const int failure = WriteAll(fd_, bytes, written_);
+  if (failure != 0) Fail(failure);
+  written_ += bytes.size();
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
   // The flush to disk protects the file being replaced: after a crash it is either the old
   // file or the whole new one. A new file has nothing to protect, and an import writing
   // thousands of pictures would otherwise wait on the disk for each of them.
-  if (failure == 0 && replacing && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temp_name.c_str(), path.c_str()) != 0) failure = errno;
+  if (replacing_ && ::fsync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  int failure = ::close(fd) == 0 ? 0 : errno;
+  if (failure == 0 && ::rename(temp_name_.c_str(), path_.c_str()) != 0) failure = errno;
   if (failure != 0) {
-    ::unlink(temp_name.c_str());
-    RaiseAccessErrno(path, failure);
+    ::unlink(temp_name_.c_str());
+    RaiseAccessErrno(path_, failure);
   }
-  if (replacing) SyncFolder(folder);
+  if (replacing_) SyncFolder(folder_);
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 DateTime LastChangeTime(const std::string& path) {

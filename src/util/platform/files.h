@@ -1,6 +1,7 @@
-// File services. Every write of the program goes through WriteFileAtomic: the bytes go to a
-// temporary file in the target's folder which is flushed and renamed over the target, so
-// the old file stays intact on any failure and no temporary file is left behind.
+// File services. Every write of the program goes through AtomicFileWriter (WriteFileAtomic
+// for a file made in one piece): the bytes go to a temporary file in the target's folder
+// which is flushed and renamed over the target, so the old file stays intact on any
+// failure and no temporary file is left behind.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,35 @@ bool FolderExists(const std::string& path);
 // The whole file; error 53 when it does not exist, 75 when it cannot be read.
 // Files larger than `max_bytes` are refused with error 75 before anything is read.
 std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
+
+// Creates or replaces a file written piece by piece, atomically. The constructor makes the
+// temporary file, Write appends to it, Commit puts it in the target's place. A writer
+// destroyed before Commit (an error on the way) removes its temporary file and leaves the
+// target as it was. Every failure is error 75 naming the target; after one the writer is
+// finished and only its destruction remains.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  // Closes and removes the temporary file, if any is still open.
+  void Abandon() noexcept;
+  [[noreturn]] void Fail(int error_number);
+
+  std::string path_;
+  std::string folder_;
+  std::string temp_name_;
+  int fd_ = -1;
+  bool replacing_ = false;
+  std::uint64_t written_ = 0;
+};
+
 // Replaces (or creates) the file with `bytes`, atomically; error 75 on any failure.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // The file's last change, local time, as a day count; error 53 when it does not exist.
@@ -26,8 +56,8 @@ void CreateFolder(const std::string& path);
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();
 
-// For tests: the next atomic writes fail once `after_bytes` bytes have been written
-// (a negative value switches the fault off).
+// For tests: the next atomic writes fail once `after_bytes` bytes have been written to one
+// file, however many pieces they came in (a negative value switches the fault off).
 void SetWriteFaultForTesting(std::int64_t after_bytes);
 
 }  // namespace quillmate
