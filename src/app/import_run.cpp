@@ -37,11 +37,11 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
   xdf.IsChanged = true;
 }
 
-// One column of the data file: its name as the lookup value, the name its picture files
-// take, and the structure's field of that name (null when the database lacks it), found
-// once for all records.
+// One column of the data file: its name's lookup, the name its picture files take, and the
+// structure's field of that name (null when the database lacks it), found once for all
+// records.
 struct Column {
-  Variant lookup;
+  qmFields::Lookup lookup;
   std::string picture_name;
   qmFieldPtr in_structure;
 };
@@ -50,27 +50,32 @@ std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
                               const std::vector<std::string>& picture_names, const qmDatabase& db) {
   std::vector<Column> columns;
   for (std::size_t j = 0; j < names.size(); ++j) {
-    Column column{Variant(names[j]), picture_names[j], nullptr};
+    Column column{qmFields::Lookup(Variant(names[j])), picture_names[j], nullptr};
     column.in_structure = db.Structure().TryItem(column.lookup);
     columns.push_back(std::move(column));
   }
   return columns;
 }
 
-// The text of one field of one record: empty when the database or the record lacks the
-// field; the picture file's path for a picture (empty when the field holds none).
-std::string ValueOf(const Column& column, const qmRecord& record, const std::string& data_filename,
-                    int record_number) {
-  if (!column.in_structure) return "";
-  const qmFieldPtr field = record.Fields.TryItem(column.lookup);
-  if (!field) return "";
-  if (column.in_structure->Code == kDINK) {
-    if (!field->Value.HoldsPicture()) return "";
+// Writes one field of one record: empty when the database or the record lacks the field;
+// the picture file's path for a picture (empty when the field holds none).
+void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
+                const std::string& data_filename, int record_number) {
+  const qmFieldPtr field =
+      column.in_structure ? record.Fields.TryItem(column.lookup) : qmFieldPtr();
+  if (!field) {
+    writer.WriteText("");
+  } else if (column.in_structure->Code == kDINK) {
+    if (!field->Value.HoldsPicture()) {
+      writer.WriteText("");
+      return;
+    }
     const std::string path = PictureFilePath(data_filename, column.picture_name, record_number);
     SavePictureFile(path, *field->Value.ToPicture());
-    return path;
+    writer.WriteText(path);
+  } else {
+    writer.WriteEscapedText(field->TextValue());
   }
-  return EscapeValue(field->TextValue());
 }
 
 }  // namespace
@@ -98,7 +103,7 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     for (const qmRecordPtr& record : db->Records) {
       ++i;
       for (const Column& column : columns) {
-        writer.WriteText(ValueOf(column, *record, xdf.DataFilename(), i));
+        WriteValue(writer, column, *record, xdf.DataFilename(), i);
       }
       if (!columns.empty()) writer.EndLine();
     }

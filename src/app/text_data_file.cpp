@@ -35,24 +35,29 @@ std::string ReplaceEscape(std::string_view text, char lower, char replacement) {
 
 }  // namespace
 
+namespace {
+
+// Appends `value` with the escapes of EscapeValue; runs without a special character are
+// copied whole.
+void AppendEscaped(std::string& out, std::string_view value) {
+  for (;;) {
+    std::size_t run = 0;
+    while (run < value.size() && value[run] != '"' && value[run] != '\n' && value[run] != '\r') {
+      ++run;
+    }
+    out.append(value.substr(0, run));
+    if (run == value.size()) return;
+    out += value[run] == '"' ? "\\q" : value[run] == '\n' ? "\\n" : "\\r";
+    value.remove_prefix(run + 1);
+  }
+}
+
+}  // namespace
+
 std::string EscapeValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '"':
-        out += "\\q";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendEscaped(out, value);
   return out;
 }
 
@@ -81,6 +86,13 @@ void TextDataWriter::WriteText(std::string_view utf8_value) {
   BeginValue();
   text_ += '"';
   text_ += utf8_value;
+  text_ += '"';
+}
+
+void TextDataWriter::WriteEscapedText(std::string_view utf8_value) {
+  BeginValue();
+  text_ += '"';
+  AppendEscaped(text_, utf8_value);
   text_ += '"';
 }
 

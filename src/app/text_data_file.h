@@ -36,6 +36,8 @@ class TextDataWriter {
 
   // A value between double quotes, written as given (the caller escapes it if needed).
   void WriteText(std::string_view utf8_value);
+  // A value between double quotes, escaped as EscapeValue does.
+  void WriteEscapedText(std::string_view utf8_value);
   // A number in decimal, without quotes.
   void WriteNumber(std::int64_t value);
   // Ends the line with CR LF; a streaming writer may write the gathered lines (error 75).

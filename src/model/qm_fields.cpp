@@ -167,60 +167,70 @@ qmFieldPtr qmFields::FindKey(std::string_view key) const {
   return index == kNoIndex ? nullptr : fields_[index];
 }
 
-qmFields::Found qmFields::FindField(const Variant& vntIndexKey, bool need_index) const {
-  Found found;
+qmFields::Lookup::Lookup(const Variant& vntIndexKey) {
   try {
     if (SelectsByPosition(vntIndexKey)) {
-      found.index = PositionIndex(vntIndexKey, fields_.size());
-      found.field = fields_[found.index];
-      return found;
+      by_position_ = true;
+      position_ = vntIndexKey;
+      return;
     }
     const std::string text = vntIndexKey.ToText();
-    std::string key;
     const bool numeric = ParseNumber(text).has_value();
-    if (!numeric && !StartsWithKeyMark(text) && !HasIndex()) {
-      // A name of ASCII characters: compared by its packed key, no key text made.
-      const PackedKey packed = PackAsciiName(text);
-      if (packed != kLongKey) {
-        const auto at = std::find(keys_.begin(), keys_.end(), packed);
-        if (at == keys_.end()) {
-          found.error = err::kInvalidCall;
-        } else {
-          found.index = static_cast<std::size_t>(at - keys_.begin());
-          found.field = fields_[found.index];
-        }
-        return found;
-      }
-    }
     if (numeric || StartsWithKeyMark(text)) {
       // Numeric text is a key too; no key is numeric, so it finds nothing.
-      key = AsciiUpper(text);
-    } else if (!TryFieldKey(text, key)) {
-      found.error = err::kInvalidCall;
-      return found;
+      key_ = AsciiUpper(text);
+      return;
     }
-    if (need_index || !HasIndex()) {
-      found.index = IndexOfKey(key);
-      if (found.index != kNoIndex) found.field = fields_[found.index];
-    } else {
-      found.field = FindKey(key);
-    }
-    if (!found.field) found.error = err::kInvalidCall;
+    // A name of ASCII characters compares by its packed key, no key text needed.
+    packed_name_ = PackAsciiName(text);
+    if (!TryFieldKey(text, key_)) error_ = err::kInvalidCall;
   } catch (const QmError& error) {
-    found.field = nullptr;
-    found.error = error.Number();
+    error_ = error.Number();
   }
+}
+
+qmFields::Found qmFields::FindField(const Lookup& lookup, bool need_index) const {
+  Found found;
+  found.error = lookup.error_;
+  if (found.error != 0) return found;
+  if (lookup.by_position_) {
+    try {
+      found.index = PositionIndex(lookup.position_, fields_.size());
+      found.field = fields_[found.index];
+    } catch (const QmError& error) {
+      found.error = error.Number();
+    }
+    return found;
+  }
+  if (lookup.packed_name_ != kLongKey && !HasIndex()) {
+    const auto at = std::find(keys_.begin(), keys_.end(), lookup.packed_name_);
+    if (at != keys_.end()) {
+      found.index = static_cast<std::size_t>(at - keys_.begin());
+      found.field = fields_[found.index];
+    }
+  } else if (need_index || !HasIndex()) {
+    found.index = IndexOfKey(lookup.key_);
+    if (found.index != kNoIndex) found.field = fields_[found.index];
+  } else {
+    const auto hit = rare_->index.find(lookup.key_);
+    if (hit != rare_->index.end()) found.field = hit->second;
+  }
+  if (!found.field) found.error = err::kInvalidCall;
   return found;
 }
 
 qmFieldPtr qmFields::Item(const Variant& vntIndexKey) const {
-  Found found = FindField(vntIndexKey, false);
+  Found found = FindField(Lookup(vntIndexKey), false);
   if (!found.field) Raise(found.error);
   return found.field;
 }
 
 qmFieldPtr qmFields::TryItem(const Variant& vntIndexKey) const {
-  return FindField(vntIndexKey, false).field;
+  return FindField(Lookup(vntIndexKey), false).field;
+}
+
+qmFieldPtr qmFields::TryItem(const Lookup& lookup) const {
+  return FindField(lookup, false).field;
 }
 
 qmFieldPtr qmFields::ItemDef(const Variant& vntIndexKey, const Variant& Default) const {
@@ -235,7 +245,7 @@ bool qmFields::Exists(const Variant& vntIndexKey) const {
 }
 
 void qmFields::Remove(const Variant& vntIndexKey) {
-  Found found = FindField(vntIndexKey, true);
+  Found found = FindField(Lookup(vntIndexKey), true);
   if (!found.field) Raise(found.error);
   EraseAt(found.index);
 }

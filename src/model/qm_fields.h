@@ -42,8 +42,23 @@ class qmFields {
   std::vector<qmFieldPtr>::const_iterator end() const { return fields_.end(); }
 
   // Internal to the object model, the reader and the writer.
+  // The lookup rule applied to one value, worked out once: looking up the same column in
+  // every record then neither converts the value to text nor reads it as a number again.
+  class Lookup {
+   public:
+    explicit Lookup(const Variant& vntIndexKey);
+
+   private:
+    friend class qmFields;
+    bool by_position_ = false;
+    Variant position_;               // the value, when it selects by position
+    std::uint64_t packed_name_ = 0;  // a name's packed key, or 0 (kLongKey)
+    std::string key_;                // the upper-case key otherwise
+    int error_ = 0;                  // the lookup can find nothing: the error it fails with
+  };
   // The field the lookup finds, or null; never fails.
   qmFieldPtr TryItem(const Variant& vntIndexKey) const;
+  qmFieldPtr TryItem(const Lookup& lookup) const;
   // The field filed under `key` (compared without regard to case), or null.
   qmFieldPtr FindKey(std::string_view key) const;
   // AddField, but null instead of error 457 when the name's key is already in the list.
@@ -66,7 +81,7 @@ class qmFields {
   };
   // The lookup rule; `need_index` asks for the index too, which a keyed lookup of a long
   // list does not otherwise compute.
-  Found FindField(const Variant& vntIndexKey, bool need_index) const;
+  Found FindField(const Lookup& lookup, bool need_index) const;
   bool HasKey(const std::string& upper_key) const;
   // Index of the field under an upper-case key, or npos.
   std::size_t IndexOfKey(const std::string& upper_key) const;

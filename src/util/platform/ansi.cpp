@@ -46,6 +46,12 @@ std::optional<unsigned char> CodePointToCp1252(char32_t code_point) {
   return std::nullopt;
 }
 
+// Where the run of ASCII bytes that begins at `pos` ends.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
 // Decodes one UTF-8 character at `pos`. Returns its length, or 0 for a malformed sequence
 // (overlong forms, surrogates, values past U+10FFFF and cut-off sequences included).
 std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
@@ -188,6 +194,13 @@ std::string ToAnsi(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // Data files are mostly ASCII, which both encodings share: copied a run at a time.
+    const std::size_t ascii_end = AsciiRunEnd(utf8, pos);
+    if (ascii_end > pos) {
+      out.append(utf8.data() + pos, ascii_end - pos);
+      pos = ascii_end;
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t length = DecodeOneUtf8(utf8, pos, cp);
     if (length == 0) {
@@ -209,7 +222,14 @@ std::string FromAnsi(std::string_view ansi_bytes) {
   if (state.converter) return state.converter->Convert(false, ansi_bytes);
   std::string out;
   out.reserve(ansi_bytes.size() + ansi_bytes.size() / 2);
-  for (char c : ansi_bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  std::size_t pos = 0;
+  while (pos < ansi_bytes.size()) {
+    const std::size_t ascii_end = AsciiRunEnd(ansi_bytes, pos);
+    out.append(ansi_bytes.data() + pos, ascii_end - pos);
+    if (ascii_end == ansi_bytes.size()) break;
+    AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(ansi_bytes[ascii_end])));
+    pos = ascii_end + 1;
+  }
   return out;
 }
 

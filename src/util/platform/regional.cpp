@@ -26,10 +26,17 @@ constexpr std::array<const char*, 12> kMonthNames = {
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-std::string Pad(int value, int width) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
-  return value < 0 ? "-" + digits : digits;
+// Appends `value` in decimal with at least `width` digits (leading zeros), sign first.
+void AppendNumber(std::string& out, int value, int width) {
+  char digits[16];
+  const unsigned magnitude =
+      value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+  static_cast<void>(ec);  // an unsigned int always fits in 16 characters
+  const auto length = static_cast<int>(end - digits);
+  if (value < 0) out += '-';
+  if (length < width) out.append(static_cast<std::size_t>(width - length), '0');
+  out.append(digits, end);
 }
 
 // Length of the run of `c` starting at `i`.
@@ -42,13 +49,15 @@ std::size_t RunLength(std::string_view pattern, std::size_t i) {
 struct Parts {
   int year = 1899, month = 12, day = 30, weekday = 6;
   int hour = 0, minute = 0, second = 0;
+  std::int64_t days = 0;  // since 1899-12-30
+  int seconds_of_day = 0;
 };
 
 Parts SplitAll(DateTime value) {
   Parts p;
-  std::int64_t days = 0;
-  int seconds = 0;
-  SplitDayAndSeconds(value, days, seconds);
+  SplitDayAndSeconds(value, p.days, p.seconds_of_day);
+  const std::int64_t days = p.days;
+  const int seconds = p.seconds_of_day;
   CivilFromDays(days + kDay18991230FromEpoch, p.year, p.month, p.day);
   p.weekday = static_cast<int>(((days % 7) + 7 + 6) % 7);  // 1899-12-30 was a Saturday
   p.hour = seconds / 3600;
@@ -57,56 +66,52 @@ Parts SplitAll(DateTime value) {
   return p;
 }
 
-std::string ApplyPattern(std::string_view pattern, const Parts& p) {
+// Appends the date or time `p` written by `pattern`. Runs for every date a conversion
+// writes, so nothing in it allocates beyond the growth of `out`.
+void AppendPattern(std::string& out, std::string_view pattern, const Parts& p) {
   const RegionalSettings& rs = Regional();
-  std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     char c = pattern[i];
     std::size_t n = RunLength(pattern, i);
+    const int digits = n == 1 ? 1 : 2;
     switch (c) {
       case 'd':
-        if (n == 1)
-          out += std::to_string(p.day);
-        else if (n == 2)
-          out += Pad(p.day, 2);
+        if (n <= 2)
+          AppendNumber(out, p.day, digits);
         else if (n == 3)
-          out += std::string(kDayNames[p.weekday]).substr(0, 3);
+          out.append(kDayNames[p.weekday], 3);
         else
           out += kDayNames[p.weekday];
         break;
       case 'M':
-        if (n == 1)
-          out += std::to_string(p.month);
-        else if (n == 2)
-          out += Pad(p.month, 2);
+        if (n <= 2)
+          AppendNumber(out, p.month, digits);
         else if (n == 3)
-          out += std::string(kMonthNames[p.month - 1]).substr(0, 3);
+          out.append(kMonthNames[p.month - 1], 3);
         else
           out += kMonthNames[p.month - 1];
         break;
       case 'y':
         if (n <= 2)
-          out += Pad(((p.year % 100) + 100) % 100, n == 1 ? 1 : 2);
+          AppendNumber(out, ((p.year % 100) + 100) % 100, digits);
         else
-          out += Pad(p.year, 4);
+          AppendNumber(out, p.year, 4);
         break;
-      case 'h': {
-        int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-        out += n == 1 ? std::to_string(h12) : Pad(h12, 2);
+      case 'h':
+        AppendNumber(out, p.hour % 12 == 0 ? 12 : p.hour % 12, digits);
         break;
-      }
       case 'H':
-        out += n == 1 ? std::to_string(p.hour) : Pad(p.hour, 2);
+        AppendNumber(out, p.hour, digits);
         break;
       case 'm':
-        out += n == 1 ? std::to_string(p.minute) : Pad(p.minute, 2);
+        AppendNumber(out, p.minute, digits);
         break;
       case 's':
-        out += n == 1 ? std::to_string(p.second) : Pad(p.second, 2);
+        AppendNumber(out, p.second, digits);
         break;
       case 't': {
         const std::string& designator = p.hour < 12 ? rs.am : rs.pm;
-        out += n == 1 ? designator.substr(0, 1) : designator;
+        out.append(designator, 0, n == 1 ? 1 : std::string::npos);
         break;
       }
       case '\'': {
@@ -122,6 +127,11 @@ std::string ApplyPattern(std::string_view pattern, const Parts& p) {
     }
     i += n;
   }
+}
+
+std::string ApplyPattern(std::string_view pattern, const Parts& p) {
+  std::string out;
+  AppendPattern(out, pattern, p);
   return out;
 }
 
@@ -316,15 +326,15 @@ std::string FormatLongTime(DateTime value) {
 }
 
 std::string FormatGeneralDate(DateTime value) {
-  std::int64_t days = 0;
-  int seconds = 0;
-  SplitDayAndSeconds(value, days, seconds);
-  Parts p = SplitAll(value);
-  if (days != 0 && seconds != 0) {
-    return ApplyPattern(Regional().short_date, p) + " " + ApplyPattern(Regional().long_time, p);
-  }
-  if (days != 0) return ApplyPattern(Regional().short_date, p);
-  return ApplyPattern(Regional().long_time, p);
+  const Parts p = SplitAll(value);
+  const std::int64_t days = p.days;
+  const int seconds = p.seconds_of_day;
+  std::string out;
+  out.reserve(24);
+  if (days != 0) AppendPattern(out, Regional().short_date, p);
+  if (days != 0 && seconds != 0) out += ' ';
+  if (days == 0 || seconds != 0) AppendPattern(out, Regional().long_time, p);
+  return out;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {
