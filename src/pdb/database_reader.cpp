@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bitmap/bitmap_worker.h"
@@ -125,7 +126,7 @@ class RecordReader {
     descriptors.clear();
     for (std::int16_t j = 1; j <= k; ++j) {
       const auto d = bytes_.subspan(p, kFieldDescriptorSize);
-      Descriptor descriptor{FieldNameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
+      Descriptor descriptor{NameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
                             BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
                             BytesToInt16(d.subspan(kDescriptorSizeOffset, 2))};
       if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
@@ -173,6 +174,22 @@ class RecordReader {
     return record;
   }
 
+  // The name stored in `bytes`. Every record of a database repeats the same few names, so
+  // each distinct one is converted from the code page once.
+  const std::string& NameFromFile(std::span<const std::uint8_t> bytes) {
+    std::uint32_t stored = 0;
+    for (std::uint8_t b : bytes) stored = stored << 8 | b;
+    for (const auto& [raw, name] : names_) {
+      if (raw == stored) return name;
+    }
+    // A hostile file may use a new name in every field: the first names stay, the last
+    // place takes each new one.
+    constexpr std::size_t kNamesKept = 64;
+    if (names_.size() == kNamesKept) names_.pop_back();
+    names_.emplace_back(stored, FieldNameFromFile(bytes));
+    return names_.back().second;
+  }
+
   static std::string FieldPlace(const std::string& record_place, std::int32_t j) {
     return record_place + ", field " + std::to_string(j);
   }
@@ -203,6 +220,7 @@ class RecordReader {
   const std::string& display_name_;
   std::size_t budget_ = 0;
   std::vector<Descriptor> descriptors_;
+  std::vector<std::pair<std::uint32_t, std::string>> names_;  // stored bytes -> name
   std::vector<qmFieldPtr> fields_;
   std::int64_t pixel_budget_ = 0;
 };
