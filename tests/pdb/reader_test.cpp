@@ -303,4 +303,33 @@ TEST_F(ReaderTest, CorruptingAnyByteGivesAValueOrANumberedError) {
 }
 
 }  // namespace
+TEST_F(ReaderTest, EveryRecordKeepsItsOwnFieldNamesAmongManyDistinctOnes) {
+  // More distinct names than the reader remembers, repeated in a different order, with
+  // names that differ only in a zero byte or the last letter.
+  std::vector<std::string> names;
+  for (int i = 0; i < 150; ++i) names.push_back("N" + std::to_string(100 + i));
+  names.push_back(std::string("AB\0C", 4));
+  names.push_back(std::string("AB\0D", 4));
+  std::vector<TestRecord> records(3);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    records[0].push_back({names[i], kBoolean, Hex("00 01")});
+    records[1].push_back({names[names.size() - 1 - i], kBoolean, Hex("00 01")});
+    records[2].push_back({names[(i * 7) % names.size()], kBoolean, Hex("00 01")});
+  }
+  qmDatabase db;
+  db.ReadDatabaseBytes(BuildPdb(records), "x.pdb");
+  ASSERT_EQ(db.Records.Count(), 3);
+  for (int r = 0; r < 3; ++r) {
+    std::size_t j = 0;
+    for (const qmFieldPtr& field : db.Records.Item(r + 1)->Fields) {
+      const std::string expected = r == 0   ? names[j]
+                                   : r == 1 ? names[names.size() - 1 - j]
+                                            : names[(j * 7) % names.size()];
+      ASSERT_EQ(field->Name, expected) << "record " << r + 1 << ", field " << j + 1;
+      ++j;
+    }
+    EXPECT_EQ(j, names.size());
+  }
+}
+
 }  // namespace quillmate
