@@ -9,7 +9,7 @@
 #include "app/text_data_file.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
-#include "pdb/qlmt.h"
+#include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/user_interface.h"
@@ -85,29 +85,32 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
   Ui().ProcessPendingEvents();
   try {
     AddStatus(ShowProgress, status, "Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
-    QLMT qlmt;
-    std::unique_ptr<qmDatabase> db = qlmt.OpenDatabase(xdf.PDBFilename());
-
-    const std::int32_t record_count = db->Records.Count();
-    AddStatus(ShowProgress, status, "Writing data: " + FileNameOf(xdf.DataFilename()));
-    // The data file is streamed to a temporary file, which replaces the old one only when
-    // complete; a failure on the way removes it and leaves the old file as it was.
-    TextDataWriter writer(xdf.DataFilename());
-    if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
-
-    if (record_count > kMaxCount16) Raise(err::kOverflow);
-    std::vector<std::string> names;
-    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
-    const std::vector<Column> columns = ColumnsOf(names, DistinctPictureNames(names), *db);
-    int i = 0;
-    for (const qmRecordPtr& record : db->Records) {
-      ++i;
+    // Records are read and written one at a time, so even the largest database is never
+    // held whole; the file is checked whole before the data file is begun.
+    auto db = std::make_unique<qmDatabase>();
+    std::unique_ptr<TextDataWriter> writer;
+    std::vector<Column> columns;
+    std::int32_t record_count = 0;
+    const auto begin_data_file = [&](std::int32_t count) {
+      record_count = count;
+      AddStatus(ShowProgress, status, "Writing data: " + FileNameOf(xdf.DataFilename()));
+      // The data file is streamed to a temporary file, which replaces the old one only when
+      // complete; a failure on the way removes it and leaves the old file as it was.
+      writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
+      if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
+      if (record_count > kMaxCount16) Raise(err::kOverflow);
+      std::vector<std::string> names;
+      for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+      columns = ColumnsOf(names, DistinctPictureNames(names), *db);
+    };
+    const auto write_record = [&](std::int32_t i, const qmRecord& record) {
       for (const Column& column : columns) {
-        WriteValue(writer, column, *record, xdf.DataFilename(), i);
+        WriteValue(*writer, column, record, xdf.DataFilename(), i);
       }
-      if (!columns.empty()) writer.EndLine();
-    }
-    writer.Commit();
+      if (!columns.empty()) writer->EndLine();
+    };
+    db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
+    writer->Commit();
 
     AddStatus(ShowProgress, status, "Data File Created: " + FileNameOf(xdf.DataFilename()));
     if (ShowProgress) {

@@ -135,22 +135,24 @@ void qmRecords::RemoveAll() {
 
 void qmRecords::FillStructure() {
   // Runs over every record, however many: it only tidies up and must not stop.
-  for (const qmRecordPtr& record : records_) {
-    std::size_t position = 0;
-    for (const qmFieldPtr& field : record->Fields) {
-      // Records mostly repeat the names in the structure's order. A name the structure
-      // already holds has its key there too, so it would add nothing: skip the key work.
-      const std::size_t at = position++;
-      if (at < static_cast<std::size_t>(Structure.Count()) &&
-          Structure.begin()[static_cast<std::ptrdiff_t>(at)]->Name == field->Name) {
-        continue;
-      }
-      try {
-        qmFieldPtr added = Structure.AddFieldIfNew(field->Name, field->Code, field->Size);
-        // The structure shares the value; a picture is the very same object.
-        if (added) added->Value = field->Value;
-      } catch (const QmError&) {
-      }
+  for (const qmRecordPtr& record : records_) FillStructureFrom(*record);
+}
+
+void qmRecords::FillStructureFrom(const qmRecord& record) {
+  std::size_t position = 0;
+  for (const qmFieldPtr& field : record.Fields) {
+    // Records mostly repeat the names in the structure's order. A name the structure
+    // already holds has its key there too, so it would add nothing: skip the key work.
+    const std::size_t at = position++;
+    if (at < static_cast<std::size_t>(Structure.Count()) &&
+        Structure.begin()[static_cast<std::ptrdiff_t>(at)]->Name == field->Name) {
+      continue;
+    }
+    try {
+      qmFieldPtr added = Structure.AddFieldIfNew(field->Name, field->Code, field->Size);
+      // The structure shares the value; a picture is the very same object.
+      if (added) added->Value = field->Value;
+    } catch (const QmError&) {
     }
   }
 }

@@ -37,6 +37,8 @@ class qmRecords {
 
   // Internal to the object model, the reader and the writer.
   void FillStructure();
+  // FillStructure for one record, which need not be in the list.
+  void FillStructureFrom(const qmRecord& record);
   void SortRecords(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2);
   // Reserves room for `count` records (the reader knows the count up front).
   void Reserve(std::size_t count) { records_.reserve(count); }

@@ -92,6 +92,28 @@ class RecordReader {
   }
 
   void ReadAll(qmRecords& records, std::int32_t count) {
+    Begin(count);
+    records.Reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
+  }
+
+  // Pictures decoded by one pass over the records, for a second pass over the same bytes
+  // to take in the same order instead of decoding them again.
+  struct KeptPictures {
+    struct Kept {
+      Variant value;
+      std::int16_t depth;
+    };
+    std::vector<Kept> pictures;
+    std::size_t next = 0;
+  };
+  // From now on, pictures decoded go to `kept` too.
+  void KeepPicturesIn(KeptPictures* kept) { keep_ = kept; }
+  // From now on, pictures are taken from `kept` instead of being decoded.
+  void TakePicturesFrom(KeptPictures* kept) { take_ = kept; }
+
+  // Checks the record list for `count` records and sets the budgets of a pass over them.
+  void Begin(std::int32_t count) {
     const std::size_t list_end = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(count);
     if (list_end > bytes_.size()) Damaged("its record list runs past the end of the file");
     // Record bodies normally share no bytes. Bodies that did could let a small file
@@ -103,11 +125,9 @@ class RecordReader {
     // field at most 32767 bytes, so no real picture has more than 262136 pixels: the
     // pictures together may have a million pixels plus 8 per byte of the file.
     pixel_budget_ = kFreePicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
-    records.Reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 1; i <= count; ++i) records.AddRecord(ReadRecord(i));
   }
 
- private:
+  // Record `i` (1-based), checked and decoded; Begin comes first.
   qmRecordPtr ReadRecord(std::int32_t i) {
     const std::string where = "record " + std::to_string(i);
     std::size_t p = qmDatabase::RecordOffset(bytes_, i);
@@ -141,14 +161,14 @@ class RecordReader {
     for (std::size_t j = 0; j < descriptors.size(); ++j) {
       const auto size = static_cast<std::size_t>(descriptors[j].size);
       if (size == 0) continue;
-      const std::string place = FieldPlace(where, static_cast<std::int32_t>(j + 1));
+      const auto place = [&] { return FieldPlace(where, static_cast<std::int32_t>(j + 1)); };
       if (Remaining(data_position) < size) {
-        Damaged(place + ": its data runs past the end of the file");
+        Damaged(place() + ": its data runs past the end of the file");
       }
       if (size < MinimumDataSize(descriptors[j].code)) {
-        Damaged(place + ": its data is too short for its type");
+        Damaged(place() + ": its data is too short for its type");
       }
-      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place);
+      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place());
       data_bytes += size;
       data_position += size + size % 2;
     }
@@ -156,24 +176,32 @@ class RecordReader {
 
     auto record = std::make_shared<qmRecord>();
     record->Fields.Reserve(descriptors.size());
-    std::vector<qmFieldPtr>& fields = fields_;
+    // The record owns its fields; plain pointers spare a reference count per field.
+    std::vector<qmField*>& fields = fields_;
     fields.clear();
     for (const Descriptor& d : descriptors) {
-      fields.push_back(record->Fields.AddField(d.name, d.code, d.size));
+      fields.push_back(record->Fields.AddField(d.name, d.code, d.size).get());
     }
-    for (const qmFieldPtr& field : fields) {
+    for (qmField* field : fields) {
       const auto size = static_cast<std::size_t>(field->Size);
-      if (size > 0) {
+      if (size > 0 && field->Code == kDINK && take_) {
+        KeptPictures::Kept& kept = take_->pictures.at(take_->next++);
+        field->Value = std::move(kept.value);
+        field->Depth = kept.depth;
+      } else if (size > 0) {
         // Decoded straight from the file's bytes, which were checked above.
         field->Value = qmDatabase::DecodeFieldValue(field->Code, bytes_.subspan(p, size));
-        if (field->Code == kDINK) field->Depth = BitmapWorker().Depth;
+        if (field->Code == kDINK) {
+          field->Depth = BitmapWorker().Depth;
+          if (keep_) keep_->pictures.push_back({field->Value, field->Depth});
+        }
       }
       p += size + size % 2;
     }
-    fields.clear();  // the record holds its fields; keep no second reference
     return record;
   }
 
+ private:
   // The name stored in `bytes`. Every record of a database repeats the same few names, so
   // each distinct one is converted from the code page once.
   const std::string& NameFromFile(std::span<const std::uint8_t> bytes) {
@@ -221,26 +249,60 @@ class RecordReader {
   std::size_t budget_ = 0;
   std::vector<Descriptor> descriptors_;
   std::vector<std::pair<std::uint32_t, std::string>> names_;  // stored bytes -> name
-  std::vector<qmFieldPtr> fields_;
+  std::vector<qmField*> fields_;
   std::int64_t pixel_budget_ = 0;
+  KeptPictures* keep_ = nullptr;
+  KeptPictures* take_ = nullptr;
 };
 
 }  // namespace
 
-void qmDatabase::ReadDatabase(const std::string& path) {
+std::string qmDatabase::ReadFile(const std::string& path) {
   if (!OrdinaryFileExists(path)) {
     Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
   }
-  const std::string contents = ReadWholeFile(path);
+  std::string contents = ReadWholeFile(path);
   SavedDate = LastChangeTime(path);
+  return contents;
+}
+
+void qmDatabase::ReadDatabase(const std::string& path) {
+  const std::string contents = ReadFile(path);
   ReadDatabaseBytes(
       std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path);
 }
 
 void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
                                    const std::string& display_name) {
-  RecordReader reader(bytes, display_name);
-  if (bytes.size() < kHeaderSize) reader.Damaged("it is shorter than the 78-byte header");
+  const std::int16_t count = ReadHeader(bytes, display_name);
+  if (count > 0) RecordReader(bytes, display_name).ReadAll(Records, count);
+}
+
+void qmDatabase::ReadDatabaseRecordByRecord(
+    const std::string& path, const std::function<void(std::int32_t count)>& ready,
+    const std::function<void(std::int32_t index, const qmRecord& record)>& each) {
+  const std::string contents = ReadFile(path);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
+  const std::int32_t count = std::max<std::int16_t>(ReadHeader(bytes, path), 0);
+
+  // Each record is let go before the next is read, so the memory one took serves the next.
+  RecordReader::KeptPictures pictures;
+  RecordReader check(bytes, path);
+  check.KeepPicturesIn(&pictures);
+  if (count > 0) check.Begin(count);
+  for (std::int32_t i = 1; i <= count; ++i) Records.FillStructureFrom(*check.ReadRecord(i));
+
+  ready(count);
+  RecordReader hand_out(bytes, path);
+  hand_out.TakePicturesFrom(&pictures);
+  if (count > 0) hand_out.Begin(count);
+  for (std::int32_t i = 1; i <= count; ++i) each(i, *hand_out.ReadRecord(i));
+}
+
+std::int16_t qmDatabase::ReadHeader(std::span<const std::uint8_t> bytes,
+                                    const std::string& display_name) {
+  if (bytes.size() < kHeaderSize)
+    RecordReader(bytes, display_name).Damaged("it is shorter than the 78-byte header");
   const auto header = bytes.first(kHeaderSize);
 
   // A name of 32 characters fills its field without a zero byte and is read whole.
@@ -262,9 +324,7 @@ void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
 
   DataType = TextFromAnsi(header.subspan(kTypeOffset, kCodeWidth));
   creator_ = TextFromAnsi(header.subspan(kCreatorOffset, kCodeWidth));
-
-  const std::int16_t count = BytesToInt16(header.subspan(kRecordCountOffset, 2));
-  if (count > 0) reader.ReadAll(Records, count);
+  return BytesToInt16(header.subspan(kRecordCountOffset, 2));
 }
 
 std::uint32_t qmDatabase::RecordOffset(std::span<const std::uint8_t> file, std::int32_t i) {

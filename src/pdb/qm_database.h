@@ -51,6 +51,15 @@ class qmDatabase {
   // Reader entry points (used by QLMT). `display_name` names the file in error texts.
   void ReadDatabase(const std::string& path);
   void ReadDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& display_name);
+  // Reads the database at `path` one record at a time, for a caller that needs each record
+  // once and not all of them together. A first pass checks and decodes the whole file, so
+  // a damaged one fails (as ReadDatabase would) before anything is handed out, and fills
+  // the header members and Structure; `ready` then learns the record count, and a second
+  // pass hands each record to `each` in order and lets it go. Records stays empty.
+  // Pictures are decoded once, in the first pass, and kept until their record is handed out.
+  void ReadDatabaseRecordByRecord(
+      const std::string& path, const std::function<void(std::int32_t count)>& ready,
+      const std::function<void(std::int32_t index, const qmRecord& record)>& each);
 
   // Internal to the reader (public for tests). The body offset stored in record entry
   // `i` (1-based); the caller guarantees that the entry lies inside `file`.
@@ -69,6 +78,12 @@ class qmDatabase {
   // each record entry and each record body so that a caller may take what has gathered.
   void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
                        const std::function<void()>& take_piece) const;
+
+  // Checks the file's length, sets the header members from its header and returns the
+  // record count.
+  std::int16_t ReadHeader(std::span<const std::uint8_t> bytes, const std::string& display_name);
+  // The file at `path`, read whole (reader errors 1 when it does not exist), and its date.
+  std::string ReadFile(const std::string& path);
 
   std::string name_;
   std::string creator_;

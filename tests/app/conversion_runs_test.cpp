@@ -176,6 +176,25 @@ TEST_F(ConversionRunTest, ImportFailureShowsTheErrorAndKeepsTheOldDataFile) {
   EXPECT_EQ(ReadBytes(data), "previous data");
 }
 
+TEST_F(ConversionRunTest, ImportOfADatabaseDamagedInItsLastRecordWritesNoPicture) {
+  // Record 1 holds a picture; the damage lies in record 3. The whole file is checked before
+  // anything is written, so the picture of an earlier import stays as it was.
+  const std::string sample = ReadBytes(SavedSample());
+  const std::string damaged = folder_.File("damaged.pdb");
+  WriteBytes(damaged, sample.substr(0, sample.size() - 3));
+  const std::string data = folder_.File("data.txt");
+  const std::string picture = folder_.File("data-Pic_-00001.bmp");
+  WriteBytes(data, "previous data");
+  WriteBytes(picture, "previous picture");
+  qmXDF xdf = ImportDefinition(damaged, data);
+  EXPECT_FALSE(ConvertPdbToText(xdf, false));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("is damaged: record 3"), std::string::npos)
+      << ui_.messages[0].text;
+  EXPECT_EQ(ReadBytes(data), "previous data");
+  EXPECT_EQ(ReadBytes(picture), "previous picture");
+}
+
 TEST_F(ConversionRunTest, ImportTwiceReplacesDataAndPictures) {
   const std::string data = folder_.File("data.txt");
   qmXDF first = ImportDefinition(SavedSample(), data);

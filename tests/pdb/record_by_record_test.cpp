@@ -1,0 +1,186 @@
+// Reading a database one record at a time must hand out exactly what reading it whole gives,
+// and a damaged file must fail before any record is handed out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bitmap/palm_palette.h"
+#include "model/qm_field.h"
+#include "pdb/qlmt.h"
+#include "pdb/qm_database.h"
+#include "pdb_test_support.h"
+#include "util/platform/regional.h"
+
+namespace quillmate {
+namespace {
+
+using testing_pdb::ErrorOf;
+using testing_pdb::TempFolder;
+
+class RecordByRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegional(RegionalSettings{});
+    LoadPalmPalette();
+  }
+};
+
+// A database of `count` records whose fields vary from record to record: some records
+// lack fields, add new ones, hold pictures of depth 1 and 8 or leave a picture field empty.
+void SaveVariedDatabase(const std::string& path, int count) {
+  const PicturePtr colour =
+      testing_pdb::MakePicture(9, 4, {{0xFF, 0x00, 0x00}, {0x33, 0x66, 0x99}, {0, 0, 0}});
+  const PicturePtr mono = testing_pdb::MakePicture(5, 3, {{0, 0, 0}, {0xFF, 0xFF, 0xFF}});
+  QLMT qlmt;
+  const auto db = qlmt.NewDatabase();
+  db->SetName("Varied");
+  db->DataType = "DATA";
+  db->SetCreator("QMte");
+  for (int i = 1; i <= count; ++i) {
+    auto record = std::make_shared<qmRecord>();
+    record->Fields.Add("NAME", kAlphaNumeric)->Value = Variant("name number " + std::to_string(i));
+    if (i % 3 != 0) record->Fields.Add("BORN", kDate)->Value = Variant::Date(20000 + i);
+    if (i % 4 == 1) {
+      const qmFieldPtr picture = record->Fields.Add("PICT", kDINK);
+      picture->Value = Variant(i % 8 == 1 ? colour : mono);
+      picture->Depth = i % 8 == 1 ? 8 : 1;
+    }
+    if (i > count / 2) record->Fields.Add("LATE", kDIcon)->Value = Variant(std::int16_t(i));
+    record->Fields.Add("FLAG", kBoolean)->Value = Variant(i % 2 == 0);
+    db->Records.AddRecord(record);
+  }
+  db->SaveDatabase(path);
+}
+
+void ExpectSameField(const qmField& got, const qmField& expected) {
+  EXPECT_EQ(got.Name, expected.Name);
+  EXPECT_EQ(got.Code, expected.Code);
+  EXPECT_EQ(got.Size, expected.Size);
+  if (expected.Value.HoldsPicture()) {
+    ASSERT_TRUE(got.Value.HoldsPicture());
+    EXPECT_EQ(got.Value.ToPicture()->Pixels(), expected.Value.ToPicture()->Pixels());
+    EXPECT_EQ(got.Depth, expected.Depth);
+  } else {
+    EXPECT_TRUE(got.Value == expected.Value) << got.Value.ToText();
+  }
+}
+
+TEST_F(RecordByRecordTest, HandsOutWhatReadingWholeGivesInTheSameOrder) {
+  TempFolder folder;
+  const std::string path = folder.File("varied.pdb");
+  SaveVariedDatabase(path, 40);
+
+  QLMT qlmt;
+  const auto whole = qlmt.OpenDatabase(path);
+  qmDatabase streamed;
+  std::int32_t announced = -1;
+  std::int32_t handed_out = 0;
+  streamed.ReadDatabaseRecordByRecord(
+      path,
+      [&](std::int32_t count) {
+        announced = count;
+        // The header and the structure are complete before the first record.
+        EXPECT_EQ(streamed.Name(), "Varied");
+        EXPECT_EQ(streamed.Structure().Count(), whole->Structure().Count());
+      },
+      [&](std::int32_t index, const qmRecord& record) {
+        ++handed_out;
+        ASSERT_EQ(index, handed_out);
+        const qmRecord& expected = *whole->Records.Item(Variant(index));
+        ASSERT_EQ(record.Fields.Count(), expected.Fields.Count()) << "record " << index;
+        for (std::int32_t f = 1; f <= expected.Fields.Count(); ++f) {
+          SCOPED_TRACE("record " + std::to_string(index) + ", field " + std::to_string(f));
+          ExpectSameField(*record.Fields.Item(Variant(f)), *expected.Fields.Item(Variant(f)));
+        }
+      });
+  EXPECT_EQ(announced, 40);
+  EXPECT_EQ(handed_out, 40);
+  EXPECT_EQ(streamed.Records.Count(), 0);
+  EXPECT_EQ(streamed.DataType, whole->DataType);
+  EXPECT_EQ(streamed.Creator(), whole->Creator());
+  EXPECT_EQ(streamed.SavedDate, whole->SavedDate);
+  ASSERT_EQ(streamed.Structure().Count(), 5);
+  for (std::int32_t f = 1; f <= 5; ++f) {
+    ExpectSameField(*streamed.Structure().Item(Variant(f)), *whole->Structure().Item(Variant(f)));
+  }
+}
+
+TEST_F(RecordByRecordTest, ADamagedFileFailsBeforeAnyRecordIsHandedOut) {
+  TempFolder folder;
+  const std::string good = folder.File("good.pdb");
+  SaveVariedDatabase(good, 12);
+  const testing_pdb::Bytes bytes = testing_pdb::ReadFileBytes(good);
+
+  // Cut inside the last record, and a last picture whose header asks for more rows than
+  // its data holds: the whole reader and the one-by-one reader fail alike.
+  struct Case {
+    const char* what;
+    testing_pdb::Bytes damaged;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"cut inside the last record", {bytes.begin(), bytes.end() - 5}});
+  testing_pdb::Bytes bad_picture = bytes;
+  // Record 9 holds the last colour picture (9 % 8 == 1): its height grows to 200 rows.
+  const std::uint32_t body = qmDatabase::RecordOffset(bad_picture, 9);
+  std::size_t p = body + 2;
+  std::size_t data = p + 8 * static_cast<std::size_t>(bad_picture[body + 1]);
+  for (std::size_t at = p; at < data; at += 8) {
+    const std::size_t size =
+        static_cast<std::size_t>(bad_picture[at + 6]) << 8 | bad_picture[at + 7];
+    if (std::string(bad_picture.begin() + static_cast<std::ptrdiff_t>(at),
+                    bad_picture.begin() + static_cast<std::ptrdiff_t>(at) + 4) == "PICT") {
+      bad_picture[data + 2] = 0;
+      bad_picture[data + 3] = 200;
+      break;
+    }
+    data += size + size % 2;
+  }
+  ASSERT_NE(bad_picture, bytes);
+  cases.push_back({"a picture taller than its data", bad_picture});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("damaged.pdb");
+    testing_pdb::WriteFileBytes(path, c.damaged);
+    QLMT qlmt;
+    const auto whole_error = ErrorOf([&] { qlmt.OpenDatabase(path); });
+    ASSERT_TRUE(whole_error.has_value());
+
+    bool called = false;
+    qmDatabase streamed;
+    const auto streamed_error = ErrorOf([&] {
+      streamed.ReadDatabaseRecordByRecord(
+          path, [&](std::int32_t) { called = true; },
+          [&](std::int32_t, const qmRecord&) { called = true; });
+    });
+    ASSERT_TRUE(streamed_error.has_value());
+    EXPECT_EQ(streamed_error->Number(), whole_error->Number());
+    EXPECT_EQ(streamed_error->Description(), whole_error->Description());
+    EXPECT_FALSE(called);
+  }
+}
+
+TEST_F(RecordByRecordTest, AMissingFileAndAnEmptyDatabase) {
+  TempFolder folder;
+  qmDatabase missing;
+  const auto error = ErrorOf([&] {
+    missing.ReadDatabaseRecordByRecord(
+        folder.File("none.pdb"), [](std::int32_t) {}, [](std::int32_t, const qmRecord&) {});
+  });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number(), kReaderFileNotFound);
+
+  const std::string empty = folder.File("empty.pdb");
+  SaveVariedDatabase(empty, 0);
+  qmDatabase db;
+  std::int32_t announced = -1;
+  db.ReadDatabaseRecordByRecord(
+      empty, [&](std::int32_t count) { announced = count; },
+      [](std::int32_t, const qmRecord&) { FAIL() << "no record to hand out"; });
+  EXPECT_EQ(announced, 0);
+  EXPECT_EQ(db.Name(), "Varied");
+}
+
+}  // namespace
+}  // namespace quillmate
