@@ -282,18 +282,26 @@ void qmDatabase::ReadDatabaseRecordByRecord(
     const std::string& path, const std::function<void(std::int32_t count)>& ready,
     const std::function<void(std::int32_t index, const qmRecord& record)>& each) {
   const std::string contents = ReadFile(path);
-  const std::span bytes(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
-  const std::int32_t count = std::max<std::int16_t>(ReadHeader(bytes, path), 0);
+  ReadDatabaseBytesRecordByRecord(
+      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path,
+      ready, each);
+}
+
+void qmDatabase::ReadDatabaseBytesRecordByRecord(
+    std::span<const std::uint8_t> bytes, const std::string& display_name,
+    const std::function<void(std::int32_t count)>& ready,
+    const std::function<void(std::int32_t index, const qmRecord& record)>& each) {
+  const std::int32_t count = std::max<std::int16_t>(ReadHeader(bytes, display_name), 0);
 
   // Each record is let go before the next is read, so the memory one took serves the next.
   RecordReader::KeptPictures pictures;
-  RecordReader check(bytes, path);
+  RecordReader check(bytes, display_name);
   check.KeepPicturesIn(&pictures);
   if (count > 0) check.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) Records.FillStructureFrom(*check.ReadRecord(i));
 
   ready(count);
-  RecordReader hand_out(bytes, path);
+  RecordReader hand_out(bytes, display_name);
   hand_out.TakePicturesFrom(&pictures);
   if (count > 0) hand_out.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) each(i, *hand_out.ReadRecord(i));

@@ -60,6 +60,10 @@ class qmDatabase {
   void ReadDatabaseRecordByRecord(
       const std::string& path, const std::function<void(std::int32_t count)>& ready,
       const std::function<void(std::int32_t index, const qmRecord& record)>& each);
+  void ReadDatabaseBytesRecordByRecord(
+      std::span<const std::uint8_t> bytes, const std::string& display_name,
+      const std::function<void(std::int32_t count)>& ready,
+      const std::function<void(std::int32_t index, const qmRecord& record)>& each);
 
   // Internal to the reader (public for tests). The body offset stored in record entry
   // `i` (1-based); the caller guarantees that the entry lies inside `file`.
