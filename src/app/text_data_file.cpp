@@ -163,22 +163,27 @@ void TextDataReader::ConsumeSeparator() {
 }
 
 std::string TextDataReader::ReadValue() {
+  return std::string(ReadValueView());
+}
+
+std::string_view TextDataReader::ReadValueView() {
   pos_ = NextValueStart(at_line_start_);
   if (pos_ >= text_.size()) Raise(err::kInputPastEnd);
 
-  std::string value;
-  if (text_[pos_] == '"') {
-    const std::size_t close = text_.find('"', pos_ + 1);
-    if (close == std::string::npos) Raise(err::kInputPastEnd);
-    value = text_.substr(pos_ + 1, close - pos_ - 1);
-    pos_ = text_.find_first_of(",\r\n", close + 1);
-    if (pos_ == std::string::npos) pos_ = text_.size();
+  const std::string_view text(text_);
+  std::string_view value;
+  if (text[pos_] == '"') {
+    const std::size_t close = text.find('"', pos_ + 1);
+    if (close == std::string_view::npos) Raise(err::kInputPastEnd);
+    value = text.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = text.find_first_of(",\r\n", close + 1);
+    if (pos_ == std::string_view::npos) pos_ = text.size();
   } else {
-    std::size_t end = text_.find_first_of(",\r\n", pos_);
-    if (end == std::string::npos) end = text_.size();
+    std::size_t end = text.find_first_of(",\r\n", pos_);
+    if (end == std::string_view::npos) end = text.size();
     std::size_t last = end;
-    while (last > pos_ && IsBlank(text_[last - 1])) --last;
-    value = text_.substr(pos_, last - pos_);
+    while (last > pos_ && IsBlank(text[last - 1])) --last;
+    value = text.substr(pos_, last - pos_);
     pos_ = end;
   }
   ConsumeSeparator();

@@ -95,6 +95,31 @@ class FieldDataPool {
   std::vector<std::vector<std::uint8_t>> blocks_;
 };
 
+// The name bytes of the field descriptors. Records mostly repeat the same names at the
+// same positions, so each position keeps its last name's bytes instead of converting the
+// name to the code page again.
+class DescriptorNames {
+ public:
+  void Put(std::span<std::uint8_t> destination, std::size_t position, std::string_view name) {
+    if (position >= known_.size()) known_.resize(position + 1);
+    Known& known = known_[position];
+    if (!known.made || known.name != name) {
+      known.name = name;
+      PutFixedText(known.bytes, name);
+      known.made = true;
+    }
+    std::copy(known.bytes.begin(), known.bytes.end(), destination.begin());
+  }
+
+ private:
+  struct Known {
+    std::string name;
+    std::array<std::uint8_t, kCodeWidth> bytes{};
+    bool made = false;
+  };
+  std::vector<Known> known_;
+};
+
 }  // namespace
 
 // The file's bytes go to disk in pieces of about this size, so no whole image is held.
@@ -248,6 +273,7 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
 
   // The bodies: field count, descriptors, then each field's data padded to an even size.
   FieldDataPool::Reader data(plan.pool);
+  DescriptorNames names;
   for (const qmRecordPtr& record : Records) {
     const std::size_t at = out.size();
     out.resize(at + kFieldCountSize +
@@ -255,8 +281,9 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
     const std::span<std::uint8_t> body = std::span<std::uint8_t>(out).subspan(at);
     PutInt16(body, 0, record->Fields.Count());
     std::size_t d = kFieldCountSize;
+    std::size_t position = 0;
     for (const qmFieldPtr& field : record->Fields) {
-      PutFixedText(body.subspan(d + kDescriptorNameOffset, kCodeWidth), field->Name);
+      names.Put(body.subspan(d + kDescriptorNameOffset, kCodeWidth), position++, field->Name);
       PutInt16(body, d + kDescriptorCodeOffset, field->Code);
       PutInt16(body, d + kDescriptorSizeOffset, field->Size);
       d += kFieldDescriptorSize;
