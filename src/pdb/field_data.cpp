@@ -107,6 +107,8 @@ bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date) {
   const Variant& value = field.Value;
   switch (field.Code) {
     case kAlphaNumeric:
+      // Text is compared in place: most values are text, and most of them are kept.
+      if (value.IsText()) return !(value == Variant(std::string_view()));
       return !value.ToText().empty();
     case kBoolean:
     case kDIcon:
@@ -143,7 +145,12 @@ void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out,
   switch (field.Code) {
     case kAlphaNumeric: {
       // Sized in bytes of the code page, so multi-byte text is stored whole.
-      const std::string ansi = ToAnsi(field.StoredText());
+      // StoredText, made in room kept from field to field.
+      thread_local std::string stored;
+      const std::string text = field.Value.ToText();
+      stored.assign(text.data(), text.size());
+      stored.push_back('\0');
+      const std::string ansi = ToAnsi(stored);
       if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
       out.insert(out.end(), ansi.begin(), ansi.end());
       return;
