@@ -223,5 +223,29 @@ TEST_F(SaveSettlesRecordsTest, TruthWordsInNumberFieldsInAnyCase) {
   }
 }
 
+TEST_F(SaveSettlesRecordsTest, TextFieldKeepsEveryValueButEmptyText) {
+  const struct {
+    const char* what;
+    Variant value;
+    bool kept;
+  } cases[] = {
+      {"empty text", Variant(""), false},
+      {"empty value", Variant(), false},
+      {"one blank", Variant(" "), true},
+      {"one zero character", Variant(std::string(1, '\0')), true},
+      {"long text", Variant(std::string(100, 'x')), true},
+      {"false", Variant(false), true},
+      {"zero", Variant(0), true},
+      {"midnight", Variant::Date(0), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qmField field;
+    field.Code = kAlphaNumeric;
+    field.Value = c.value;
+    EXPECT_EQ(pdb::FieldHoldsValue(field), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace quillmate
