@@ -1,6 +1,7 @@
 // Text data file (+ picture files) -> Palm database.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/conversion_runs.h"
@@ -43,20 +44,27 @@ PicturePtr PictureFor(const qmField& field, const std::string& path, LoadedPictu
   return picture;
 }
 
-// Sets one field of a new record from its value in the data file.
-void SetFieldFromText(qmField& field, const std::string& value, bool ShowProgress,
+// Sets one field of a new record from its value in the data file. `text` is room the
+// caller keeps for the value's text, so that reading a value makes no new string.
+void SetFieldFromText(qmField& field, std::string_view value, std::string& text, bool ShowProgress,
                       StatusSink* status, LoadedPictures& loaded) {
   if (field.Code != kDINK) {
-    field.SetTextValue(UnescapeValue(value));
+    if (value.find('\\') == std::string_view::npos) {
+      text.assign(value);
+    } else {
+      text = UnescapeValue(value);
+    }
+    field.SetTextValue(text);
     return;
   }
   // Picture paths are never unescaped: "C:\new\x.bmp" must stay what it is.
-  if (value.empty()) {
+  text.assign(value);
+  if (text.empty()) {
     field.Value = Variant::NoPicture();
-  } else if (OrdinaryFileExists(value)) {
-    field.Value = Variant(PictureFor(field, value, loaded));
+  } else if (OrdinaryFileExists(text)) {
+    field.Value = Variant(PictureFor(field, text, loaded));
   } else {
-    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(value));
+    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(text));
   }
 }
 
@@ -87,15 +95,16 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
       // The file's text goes before the database is written: the two need not share memory.
       TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
       LoadedPictures loaded;
+      std::string text;
       while (!reader.AtEnd()) {
         if (record_counter == kMaxCount16) Raise(err::kOverflow);
         ++record_counter;
         auto record = std::make_shared<qmRecord>();
         record->Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
         for (int i = 1; i <= xdf.NumFields(); ++i) {
-          const std::string value = reader.ReadValue();
+          const std::string_view value = reader.ReadValueView();
           const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
-          SetFieldFromText(*field, value, ShowProgress, status, loaded);
+          SetFieldFromText(*field, value, text, ShowProgress, status, loaded);
         }
         db->Records.AddRecord(record);
       }

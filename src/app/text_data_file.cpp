@@ -135,8 +135,36 @@ void TextDataWriter::Commit() {
 
 TextDataReader::TextDataReader(std::string utf8_text) : text_(std::move(utf8_text)) {}
 
+namespace {
+
+// Tab, line ends and the printable ASCII characters: what most data files hold throughout.
+bool IsPlainAscii(std::string_view bytes) {
+  bool plain = true;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    plain &= (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+  }
+  return plain;
+}
+
+// The code page reads every plain ASCII byte as that same character, whatever comes before
+// or after it. Code pages that are not ASCII at all (UTF-16, EBCDIC) fail this, and so do
+// those in which plain characters change the meaning of what follows (UTF-7's "+",
+// HZ's "~{"), so the probe holds such sequences as well as every plain character.
+bool CodePageKeepsPlainAscii() {
+  std::string probe = "+AGE-~{~}\t\r\n";
+  for (char c = 0x20; c < 0x7F; ++c) probe += c;
+  return FromAnsi(probe) == probe;
+}
+
+}  // namespace
+
 TextDataReader TextDataReader::FromFile(const std::string& path, std::uint64_t max_bytes) {
-  return TextDataReader(FromAnsi(ReadWholeFile(path, max_bytes)));
+  std::string bytes = ReadWholeFile(path, max_bytes);
+  // Plain ASCII bytes are their own UTF-8: the file's bytes are kept as they are, instead of
+  // a converted copy as large as the file.
+  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii()) return TextDataReader(std::move(bytes));
+  return TextDataReader(FromAnsi(bytes));
 }
 
 std::size_t TextDataReader::NextValueStart(bool& line_start) const {
@@ -175,22 +203,27 @@ void TextDataReader::ConsumeSeparator() {
 }
 
 std::string TextDataReader::ReadValue() {
+  return std::string(ReadValueView());
+}
+
+std::string_view TextDataReader::ReadValueView() {
   pos_ = NextValueStart(at_line_start_);
   if (pos_ >= text_.size()) Raise(err::kInputPastEnd);
 
-  std::string value;
-  if (text_[pos_] == '"') {
-    const std::size_t close = text_.find('"', pos_ + 1);
-    if (close == std::string::npos) Raise(err::kInputPastEnd);
-    value = text_.substr(pos_ + 1, close - pos_ - 1);
-    pos_ = text_.find_first_of(",\r\n", close + 1);
-    if (pos_ == std::string::npos) pos_ = text_.size();
+  const std::string_view text(text_);
+  std::string_view value;
+  if (text[pos_] == '"') {
+    const std::size_t close = text.find('"', pos_ + 1);
+    if (close == std::string_view::npos) Raise(err::kInputPastEnd);
+    value = text.substr(pos_ + 1, close - pos_ - 1);
+    pos_ = text.find_first_of(",\r\n", close + 1);
+    if (pos_ == std::string_view::npos) pos_ = text.size();
   } else {
-    std::size_t end = text_.find_first_of(",\r\n", pos_);
-    if (end == std::string::npos) end = text_.size();
+    std::size_t end = text.find_first_of(",\r\n", pos_);
+    if (end == std::string_view::npos) end = text.size();
     std::size_t last = end;
-    while (last > pos_ && IsBlank(text_[last - 1])) --last;
-    value = text_.substr(pos_, last - pos_);
+    while (last > pos_ && IsBlank(text[last - 1])) --last;
+    value = text.substr(pos_, last - pos_);
     pos_ = end;
   }
   ConsumeSeparator();

@@ -86,6 +86,9 @@ class TextDataReader {
   // No value is left: only blanks (and, where a line begins, line ends) remain.
   bool AtEnd() const;
   std::string ReadValue();
+  // The same value, seen in place: valid until the next read, so a caller reading many
+  // values need not make a string of each.
+  std::string_view ReadValueView();
   // Bytes not yet read (of the UTF-8 text).
   std::size_t RemainingBytes() const { return text_.size() - pos_; }
 

@@ -1,7 +1,9 @@
 // The writer: turns a qmDatabase into the bytes of a .PDB file and saves it.
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,7 +60,7 @@ std::string ShownFieldName(std::string name) {
 class FieldDataPool {
  public:
   // Appends the field's data; returns its size.
-  std::size_t Append(qmField& field) {
+  std::size_t Append(qmField& field, const std::optional<DateTime>& text_date) {
     // A block takes a field only where the largest data a field can have still fits.
     constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < kRoomForAnyField) {
@@ -66,7 +68,7 @@ class FieldDataPool {
     }
     std::vector<std::uint8_t>& block = blocks_.back();
     const std::size_t before = block.size();
-    AppendFieldData(field, block);
+    AppendFieldData(field, block, text_date);
     return block.size() - before;
   }
 
@@ -93,6 +95,31 @@ class FieldDataPool {
   std::vector<std::vector<std::uint8_t>> blocks_;
 };
 
+// The name bytes of the field descriptors. Records mostly repeat the same names at the
+// same positions, so each position keeps its last name's bytes instead of converting the
+// name to the code page again.
+class DescriptorNames {
+ public:
+  void Put(std::span<std::uint8_t> destination, std::size_t position, std::string_view name) {
+    if (position >= known_.size()) known_.resize(position + 1);
+    Known& known = known_[position];
+    if (!known.made || known.name != name) {
+      known.name = name;
+      PutFixedText(known.bytes, name);
+      known.made = true;
+    }
+    std::copy(known.bytes.begin(), known.bytes.end(), destination.begin());
+  }
+
+ private:
+  struct Known {
+    std::string name;
+    std::array<std::uint8_t, kCodeWidth> bytes{};
+    bool made = false;
+  };
+  std::vector<Known> known_;
+};
+
 }  // namespace
 
 // The file's bytes go to disk in pieces of about this size, so no whole image is held.
@@ -106,16 +133,39 @@ struct qmDatabase::SavePlan {
 };
 
 void qmDatabase::SaveDatabase(const std::string& filename) {
-  // Each record's verdicts are taken first (the test may raise a type mismatch, which
-  // then leaves the record whole), and the valueless fields go in one pass.
+  // Each record is settled while it is at hand: its verdicts are taken first (the test may
+  // raise a type mismatch, which then leaves the record whole), the valueless fields go in
+  // one pass, and the kept fields' data is made at once, a date the test read from text
+  // being used as read. Data that cannot be made ends only the making: every record is
+  // still tested and the header checked before that failure is raised, as when all tests
+  // came first.
+  SavePlan plan;
+  std::exception_ptr data_failure;
   std::vector<char> drop;
+  std::vector<std::optional<DateTime>> text_dates;  // of the kept fields, in order
+  std::int32_t record_number = 0;
   for (const qmRecordPtr& record : Records) {
+    ++record_number;
     drop.clear();
-    for (const qmFieldPtr& field : record->Fields) drop.push_back(!pdb::FieldHoldsValue(*field));
+    text_dates.clear();
+    for (const qmFieldPtr& field : record->Fields) {
+      std::optional<DateTime> text_date;
+      const bool keep = pdb::FieldHoldsValue(*field, text_date);
+      drop.push_back(!keep);
+      if (keep) text_dates.push_back(text_date);
+    }
     std::size_t next = 0;
     record->Fields.RemoveWhere([&](const qmField&) { return drop[next++] != 0; });
+    if (data_failure) continue;
+    try {
+      PlanRecord(plan, *record, record_number, text_dates);
+    } catch (...) {
+      data_failure = std::current_exception();
+    }
   }
-  const SavePlan plan = PlanSave();
+  PlanHeader(plan);
+  if (data_failure) std::rethrow_exception(data_failure);
+
   // The file is begun only when every field's data is made, so a value that cannot be
   // stored leaves it untouched; the atomic writer keeps the old file intact on failure
   // and leaves no tail of it behind a shorter new one.
@@ -142,6 +192,14 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
 }
 
 qmDatabase::SavePlan qmDatabase::PlanSave() {
+  SavePlan plan;
+  PlanHeader(plan);
+  std::int32_t record_number = 0;
+  for (const qmRecordPtr& record : Records) PlanRecord(plan, *record, ++record_number, {});
+  return plan;
+}
+
+void qmDatabase::PlanHeader(SavePlan& plan) const {
   const std::int32_t n = Records.Count();
   if (n > kMaxCount) Raise(err::kOverflow);
   if (Version < std::numeric_limits<std::int16_t>::min() ||
@@ -150,7 +208,6 @@ qmDatabase::SavePlan qmDatabase::PlanSave() {
   }
   if (Mods == std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
 
-  SavePlan plan;
   const std::span<std::uint8_t> h(plan.header);
   PutFixedText(h.subspan(kNameOffset, kNameWidth), name_);
   PutInt16(h, kAttributesOffset, kBackupAttribute);
@@ -163,30 +220,32 @@ qmDatabase::SavePlan qmDatabase::PlanSave() {
   plan.seed = UniqueIdSeedAt(NowLocal());
   PutBigEndian(h, kUniqueIdSeedOffset, plan.seed, 4);
   PutInt16(h, kRecordCountOffset, n);
+  plan.length += kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
+}
 
-  // Size pass: every field's data is made once, into the pool for all fields, its Size
-  // set, the file's length summed. Pending window events run once per record so a long
-  // save keeps the window alive.
-  plan.length = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
-  std::int32_t record_number = 0;
-  for (const qmRecordPtr& record : Records) {
-    ++record_number;
-    Ui().ProcessPendingEvents();
-    const std::int32_t k = record->Fields.Count();
-    if (k > kMaxCount) Raise(err::kOverflow);
-    for (const qmFieldPtr& field : record->Fields) {
-      if (!IsStorableCode(field->Code)) {
-        Raise(err::kInvalidCall, "Record " + std::to_string(record_number) + ", field " +
-                                     ShownFieldName(field->Name) + ": the type code " +
-                                     std::to_string(field->Code) + " cannot be stored.");
-      }
-      const std::size_t size = plan.pool.Append(*field);
-      field->Size = static_cast<std::int16_t>(size);
-      plan.length += size + size % 2;
+// Size pass, one record: each field's data is made once, into the pool for all fields, its
+// Size set, the file's length summed. Pending window events run once per record so a long
+// save keeps the window alive.
+void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
+                            std::span<const std::optional<DateTime>> text_dates) {
+  Ui().ProcessPendingEvents();
+  const std::int32_t k = record.Fields.Count();
+  if (k > kMaxCount) Raise(err::kOverflow);
+  std::size_t position = 0;
+  for (const qmFieldPtr& field : record.Fields) {
+    if (!IsStorableCode(field->Code)) {
+      Raise(err::kInvalidCall, "Record " + std::to_string(record_number) + ", field " +
+                                   ShownFieldName(field->Name) + ": the type code " +
+                                   std::to_string(field->Code) + " cannot be stored.");
     }
-    plan.length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
+    const std::size_t size = position < text_dates.size()
+                                 ? plan.pool.Append(*field, text_dates[position])
+                                 : plan.pool.Append(*field, std::nullopt);
+    ++position;
+    field->Size = static_cast<std::int16_t>(size);
+    plan.length += size + size % 2;
   }
-  return plan;
+  plan.length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
 }
 
 void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
@@ -214,6 +273,7 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
 
   // The bodies: field count, descriptors, then each field's data padded to an even size.
   FieldDataPool::Reader data(plan.pool);
+  DescriptorNames names;
   for (const qmRecordPtr& record : Records) {
     const std::size_t at = out.size();
     out.resize(at + kFieldCountSize +
@@ -221,8 +281,9 @@ void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>
     const std::span<std::uint8_t> body = std::span<std::uint8_t>(out).subspan(at);
     PutInt16(body, 0, record->Fields.Count());
     std::size_t d = kFieldCountSize;
+    std::size_t position = 0;
     for (const qmFieldPtr& field : record->Fields) {
-      PutFixedText(body.subspan(d + kDescriptorNameOffset, kCodeWidth), field->Name);
+      names.Put(body.subspan(d + kDescriptorNameOffset, kCodeWidth), position++, field->Name);
       PutInt16(body, d + kDescriptorCodeOffset, field->Code);
       PutInt16(body, d + kDescriptorSizeOffset, field->Size);
       d += kFieldDescriptorSize;

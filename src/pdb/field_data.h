@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/qm_field.h"
@@ -13,6 +14,9 @@ namespace quillmate::pdb {
 // text (or blanks) in a Boolean or DIcon field counts as no value, never as a type
 // mismatch: an import writes such empty values for fields a record lacks.
 bool FieldHoldsValue(const qmField& field);
+// The same answer; for a Date, Time or Alarm field whose value is text that reads as a
+// date, `text_date` also receives that date, so that the data need not read it again.
+bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date);
 
 // A known type code (0..6) that the writer can store.
 bool IsStorableCode(std::int32_t code);
@@ -22,6 +26,8 @@ bool IsStorableCode(std::int32_t code);
 // 32767 bytes or a number does not fit its bytes; error 5 for a type code outside 0..6.
 std::vector<std::uint8_t> EncodeFieldData(qmField& field);
 // The same bytes, appended to `out`: the writer gathers every field's data in one buffer.
-void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out);
+// `text_date`, when given, is what FieldHoldsValue found the field's text to read as.
+void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out,
+                     const std::optional<DateTime>& text_date = std::nullopt);
 
 }  // namespace quillmate::pdb

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ class qmDatabase {
   struct SavePlan;
   // Checks what the header holds, makes it, and makes every field's data (setting its Size).
   SavePlan PlanSave();
+  // The header part of PlanSave: the checks, the header and the record list's length.
+  void PlanHeader(SavePlan& plan) const;
+  // The data part of PlanSave for one record. `text_dates`, when not empty, holds for each
+  // field by position the date its text was found to read as, if it was.
+  static void PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
+                         std::span<const std::optional<DateTime>> text_dates);
   // The write pass: appends the file's bytes to `out` in order, calling `take_piece` after
   // each record entry and each record body so that a caller may take what has gathered.
   void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,

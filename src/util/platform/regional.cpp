@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <mutex>
 
 #include "util/platform/calendar.h"
@@ -148,25 +149,33 @@ struct Token {
 // Text longer than this never reads as a date, so no text has more tokens.
 constexpr std::size_t kMaxDateText = 64;
 
-// Only the first `count` items are ever read, so the rest stay unset.
-struct TokenList {
-  std::array<Token, kMaxDateText> items;
-  std::size_t count = 0;
-  std::size_t size() const { return count; }
-  Token& operator[](std::size_t i) { return items[i]; }
-  const Token& operator[](std::size_t i) const { return items[i]; }
-  void push_back(const Token& t) { items[count++] = t; }
-  bool empty() const { return count == 0; }
+// Only the first `count` items are ever read, so the rest stay unset: not even made, as
+// the list is made for every value read and most of it is never used.
+class TokenList {
+ public:
+  std::size_t size() const { return count_; }
+  Token& operator[](std::size_t i) { return slots_[i].token; }
+  const Token& operator[](std::size_t i) const { return slots_[i].token; }
+  void push_back(const Token& t) { std::construct_at(&slots_[count_++].token, t); }
+
+ private:
+  union Slot {
+    Slot() {}
+    Token token;
+  };
+  std::array<Slot, kMaxDateText> slots_;
+  std::size_t count_ = 0;
 };
 
+// Plain ASCII tests: the C library's depend on the locale in force.
 bool IsAsciiDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  return c >= '0' && c <= '9';
 }
 bool IsAsciiLetter(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 char LowerAscii(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Words are ASCII letters; compares one with a name without regard to case.
@@ -193,12 +202,15 @@ bool Tokenize(std::string_view text, TokenList& tokens) {
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (IsAsciiDigit(c)) {
+      // At most nine digits, so the value fits an int.
       std::size_t j = i;
-      while (j < text.size() && IsAsciiDigit(text[j])) ++j;
-      if (j - i > 9) return false;
-      Token t{Token::kNumber, text.substr(i, j - i), 0};
-      std::from_chars(text.data() + i, text.data() + j, t.value);
-      tokens.push_back(t);
+      int value = 0;
+      while (j < text.size() && IsAsciiDigit(text[j])) {
+        if (j - i == 9) return false;
+        value = value * 10 + (text[j] - '0');
+        ++j;
+      }
+      tokens.push_back({Token::kNumber, text.substr(i, j - i), value});
       i = j;
     } else if (IsAsciiLetter(c)) {
       std::size_t j = i;
@@ -275,6 +287,12 @@ int Meridiem(std::string_view word) {
     return 1;
   }
   return -1;
+}
+
+// Meridiem of the token at `i` when it is a word; -1 when there is none.
+int MeridiemAt(const TokenList& tokens, std::size_t i) {
+  if (i >= tokens.size() || tokens[i].kind != Token::kWord) return -1;
+  return Meridiem(tokens[i].text);
 }
 
 // Order of day, month and year in the short date pattern: e.g. "MDY".
@@ -378,16 +396,18 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
       has_time = true;
       std::size_t m = next;
       if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
-      if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
-        meridiem = Meridiem(tokens[m].text);
+      const int designator = MeridiemAt(tokens, m);
+      if (designator >= 0) {
+        meridiem = designator;
         for (std::size_t k = next; k <= m; ++k) used[k] = true;
       }
     } else {
       std::size_t m = i + 1;
       if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
-      if (m < tokens.size() && tokens[m].kind == Token::kWord && Meridiem(tokens[m].text) >= 0) {
+      const int designator = MeridiemAt(tokens, m);
+      if (designator >= 0) {
         hour = tokens[i].value;
-        meridiem = Meridiem(tokens[m].text);
+        meridiem = designator;
         for (std::size_t k = i; k <= m; ++k) used[k] = true;
         has_time = true;
       }
@@ -404,14 +424,17 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     }
   }
 
-  // Date: the remaining numbers and at most one month name; day names are ignored.
-  TokenList numbers;
+  // Date: the remaining numbers and at most one month name; day names are ignored. No date
+  // has more than three numbers, so only the first three are kept, and the count.
+  std::array<Token, 3> numbers;
+  std::size_t number_count = 0;
   int month_word = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (used[i]) continue;
     const Token& t = tokens[i];
     if (t.kind == Token::kNumber) {
-      numbers.push_back(t);
+      if (number_count < numbers.size()) numbers[number_count] = t;
+      ++number_count;
     } else if (t.kind == Token::kWord) {
       int m = MonthFromWord(t.text);
       if (m && !month_word)
@@ -422,16 +445,16 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
       return std::nullopt;
     }
   }
-  bool has_date = !numbers.empty() || month_word;
+  bool has_date = number_count != 0 || month_word;
   if (!has_date && !has_time) return std::nullopt;
 
   DateTime day_count = 0;
   if (has_date) {
     int y = 0, m = 0, d = 0;
     if (month_word) {
-      if (numbers.empty() || numbers.size() > 2) return std::nullopt;
+      if (number_count == 0 || number_count > 2) return std::nullopt;
       m = month_word;
-      if (numbers.size() == 1) {
+      if (number_count == 1) {
         d = numbers[0].value;
         y = CurrentYear();
       } else if (numbers[0].text.size() > 2 || numbers[0].value > 31) {
@@ -441,7 +464,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         d = numbers[0].value;
         y = ExpandYear(numbers[1]);
       }
-    } else if (numbers.size() == 3) {
+    } else if (number_count == 3) {
       if (numbers[0].text.size() > 2) {  // ISO order
         y = numbers[0].value;
         m = numbers[1].value;
@@ -457,7 +480,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
             y = ExpandYear(numbers[k]);
         }
       }
-    } else if (numbers.size() == 2) {
+    } else if (number_count == 2) {
       // Day and month in the order they keep without the year.
       const std::array<char, 3> order = DateOrder();
       const bool month_first = (order[0] == 'Y' ? order[1] : order[0]) == 'M';
