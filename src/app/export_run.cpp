@@ -24,14 +24,16 @@ namespace {
 
 constexpr int kMaxCount16 = 32767;
 
-// Pictures loaded in this run, by path. A data file that names one picture on every line
-// keeps one copy of it instead of one per record.
+// Pictures loaded lately, by path: a data file that names one picture on many lines loads
+// it once. Each record's pictures are encoded as soon as it is read, so only the last few
+// are kept.
 using LoadedPictures = std::unordered_map<std::string, PicturePtr>;
+constexpr std::size_t kPicturesKept = 16;
 
 // The picture at `path`, refused as soon as it is loaded when its Palm bitmap could not be
-// stored in the field anyway: the run holds every record's picture until it writes, and a
-// few kilobytes of data file could otherwise name gigabytes of pictures.
+// stored in the field anyway.
 PicturePtr PictureFor(const qmField& field, const std::string& path, LoadedPictures& loaded) {
+  if (loaded.size() >= kPicturesKept && !loaded.contains(path)) loaded.clear();
   PicturePtr& picture = loaded[path];
   if (!picture) picture = LoadPictureFile(path);
   const std::int32_t bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
@@ -96,26 +98,28 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
       TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
       LoadedPictures loaded;
       std::string text;
+      // Each record is settled and stored as bytes as soon as it is read, then let go: the
+      // largest database is never held as records.
       while (!reader.AtEnd()) {
         if (record_counter == kMaxCount16) Raise(err::kOverflow);
         ++record_counter;
-        auto record = std::make_shared<qmRecord>();
-        record->Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
+        qmRecord record;
+        record.Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
         for (int i = 1; i <= xdf.NumFields(); ++i) {
           const std::string_view value = reader.ReadValueView();
-          const qmFieldPtr field = record->Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
+          const qmFieldPtr field = record.Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
           SetFieldFromText(*field, value, text, ShowProgress, status, loaded);
         }
-        db->Records.AddRecord(record);
+        db->AddRecordToSave(record);
       }
     }
 
     AddStatus(ShowProgress, status, "Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
-    db->SaveDatabase(xdf.PDBFilename());
+    db->SaveAddedRecords(xdf.PDBFilename());
 
     if (ShowProgress) {
       AddStatus(ShowProgress, status, "File Export Complete!");
-      Ui().MessageBox("File Export Complete!  " + std::to_string(db->Records.Count()) +
+      Ui().MessageBox("File Export Complete!  " + std::to_string(record_counter) +
                           " records exported into '" + xdf.PDBFilename() + "'",
                       MsgIcon::kNone, MsgButtons::kOk, "");
     }

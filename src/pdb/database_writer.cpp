@@ -55,42 +55,50 @@ std::string ShownFieldName(std::string name) {
   return name;
 }
 
-// Every field's data, one after another, in blocks that are never moved: one growing
-// buffer would copy itself each time it doubled, holding old and new copy at once.
-class FieldDataPool {
+// The records' bodies, in file order, in blocks that are never moved: one growing buffer
+// would copy itself each time it doubled, holding old and new copy at once.
+class RecordBodies {
  public:
-  // Appends the field's data; returns its size.
-  std::size_t Append(qmField& field, const std::optional<DateTime>& text_date) {
-    // A block takes a field only where the largest data a field can have still fits.
-    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
-    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < kRoomForAnyField) {
-      blocks_.emplace_back().reserve(kBlockBytes);
-    }
-    std::vector<std::uint8_t>& block = blocks_.back();
-    const std::size_t before = block.size();
-    AppendFieldData(field, block, text_date);
-    return block.size() - before;
-  }
-
-  // Reads the data back in the order it was appended.
-  class Reader {
-   public:
-    explicit Reader(const FieldDataPool& pool) : blocks_(pool.blocks_) {}
-    std::span<const std::uint8_t> Next(std::size_t size) {
-      if (size == 0) return {};
-      if (from_ + size > blocks_[block_].size()) ++block_, from_ = 0;
-      const std::span<const std::uint8_t> data(blocks_[block_].data() + from_, size);
-      from_ += size;
-      return data;
-    }
-
-   private:
-    const std::vector<std::vector<std::uint8_t>>& blocks_;
-    std::size_t block_ = 0;
-    std::size_t from_ = 0;
+  // Where a part of a body lies.
+  struct Place {
+    std::size_t block;
+    std::size_t offset;
+    std::size_t size;
   };
 
+  // Room for `bytes` bytes, zero-filled, at the end.
+  Place Take(std::size_t bytes) {
+    std::vector<std::uint8_t>& block = BlockWithRoom(bytes);
+    const Place place{blocks_.size() - 1, block.size(), bytes};
+    block.resize(block.size() + bytes);
+    return place;
+  }
+  std::span<std::uint8_t> At(const Place& place) {
+    return std::span<std::uint8_t>(blocks_[place.block]).subspan(place.offset, place.size);
+  }
+
+  // Appends the field's data padded to an even length; returns its size unpadded.
+  std::size_t AppendField(qmField& field, const std::optional<DateTime>& text_date) {
+    // A block takes a field only where the largest data a field can have still fits.
+    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
+    std::vector<std::uint8_t>& block = BlockWithRoom(kRoomForAnyField);
+    const std::size_t before = block.size();
+    AppendFieldData(field, block, text_date);
+    const std::size_t size = block.size() - before;
+    if (size % 2 != 0) block.push_back(0);
+    return size;
+  }
+
+  const std::vector<std::vector<std::uint8_t>>& Blocks() const { return blocks_; }
+
  private:
+  std::vector<std::uint8_t>& BlockWithRoom(std::size_t bytes) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes) {
+      blocks_.emplace_back().reserve(std::max(kBlockBytes, bytes));
+    }
+    return blocks_.back();
+  }
+
   static constexpr std::size_t kBlockBytes = 1 << 20;
   std::vector<std::vector<std::uint8_t>> blocks_;
 };
@@ -128,43 +136,71 @@ constexpr std::size_t kSavePieceBytes = 64 * 1024;
 struct qmDatabase::SavePlan {
   std::array<std::uint8_t, kHeaderSize> header{};
   std::uint32_t seed = 0;
-  FieldDataPool pool;
-  std::size_t length = 0;  // of the whole file
-};
+  RecordBodies bodies;
+  std::vector<std::uint32_t> body_sizes;  // of each record, in order
+  DescriptorNames names;
+  std::size_t length = 0;  // of the whole file, as far as it is planned
 
-void qmDatabase::SaveDatabase(const std::string& filename) {
-  // Each record is settled while it is at hand: its verdicts are taken first (the test may
-  // raise a type mismatch, which then leaves the record whole), the valueless fields go in
-  // one pass, and the kept fields' data is made at once, a date the test read from text
-  // being used as read. Data that cannot be made ends only the making: every record is
-  // still tested and the header checked before that failure is raised, as when all tests
-  // came first.
-  SavePlan plan;
-  std::exception_ptr data_failure;
+  // Settling records one by one, as SaveDatabase does.
+  std::int32_t records_added = 0;
+  std::exception_ptr test_failure;  // a keep test failed: later records are not touched
+  std::exception_ptr data_failure;  // data could not be made: later records are only tested
   std::vector<char> drop;
   std::vector<std::optional<DateTime>> text_dates;  // of the kept fields, in order
-  std::int32_t record_number = 0;
-  for (const qmRecordPtr& record : Records) {
-    ++record_number;
-    drop.clear();
-    text_dates.clear();
-    for (const qmFieldPtr& field : record->Fields) {
+};
+
+qmDatabase::SavePlan& qmDatabase::PendingSave() {
+  if (!pending_save_) pending_save_ = std::make_shared<SavePlan>();
+  return *pending_save_;
+}
+
+void qmDatabase::SaveDatabase(const std::string& filename) {
+  pending_save_.reset();
+  for (const qmRecordPtr& record : Records) AddRecordToSave(*record);
+  SaveAddedRecords(filename);
+}
+
+void qmDatabase::AddRecordToSave(qmRecord& record) {
+  // Each record is settled while it is at hand: its verdicts are taken first (the test may
+  // raise a type mismatch, which then leaves the record whole and ends the settling), the
+  // valueless fields go in one pass, and the kept fields' data is made at once, a date the
+  // test read from text being used as read. Data that cannot be made ends only the making:
+  // every record is still tested and the header checked before that failure is raised, as
+  // when all tests came first.
+  SavePlan& plan = PendingSave();
+  if (plan.test_failure) return;
+  const std::int32_t record_number = ++plan.records_added;
+  plan.drop.clear();
+  plan.text_dates.clear();
+  try {
+    for (const qmFieldPtr& field : record.Fields) {
       std::optional<DateTime> text_date;
       const bool keep = pdb::FieldHoldsValue(*field, text_date);
-      drop.push_back(!keep);
-      if (keep) text_dates.push_back(text_date);
+      plan.drop.push_back(!keep);
+      if (keep) plan.text_dates.push_back(text_date);
     }
-    std::size_t next = 0;
-    record->Fields.RemoveWhere([&](const qmField&) { return drop[next++] != 0; });
-    if (data_failure) continue;
-    try {
-      PlanRecord(plan, *record, record_number, text_dates);
-    } catch (...) {
-      data_failure = std::current_exception();
-    }
+  } catch (...) {
+    plan.test_failure = std::current_exception();
+    return;
   }
-  PlanHeader(plan);
-  if (data_failure) std::rethrow_exception(data_failure);
+  std::size_t next = 0;
+  record.Fields.RemoveWhere([&](const qmField&) { return plan.drop[next++] != 0; });
+  if (plan.data_failure) return;
+  try {
+    PlanRecord(plan, record, record_number, plan.text_dates);
+  } catch (...) {
+    plan.data_failure = std::current_exception();
+  }
+}
+
+void qmDatabase::SaveAddedRecords(const std::string& filename) {
+  // The next save starts afresh, whatever becomes of this one.
+  const std::shared_ptr<SavePlan> pending = std::move(pending_save_);
+  SavePlan empty;
+  SavePlan& plan = pending ? *pending : empty;
+  if (plan.test_failure) std::rethrow_exception(plan.test_failure);
+  PlanHeader(plan, plan.records_added);
+  if (plan.data_failure) std::rethrow_exception(plan.data_failure);
 
   // The file is begun only when every field's data is made, so a value that cannot be
   // stored leaves it untouched; the atomic writer keeps the old file intact on failure
@@ -184,23 +220,18 @@ void qmDatabase::SaveDatabase(const std::string& filename) {
 }
 
 std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
-  const SavePlan plan = PlanSave();
+  SavePlan plan;
+  PlanHeader(plan, Records.Count());
+  std::int32_t record_number = 0;
+  for (const qmRecordPtr& record : Records) PlanRecord(plan, *record, ++record_number, {});
   std::vector<std::uint8_t> image;
   image.reserve(plan.length);
   WriteSavedBytes(plan, image, [] {});
   return image;
 }
 
-qmDatabase::SavePlan qmDatabase::PlanSave() {
-  SavePlan plan;
-  PlanHeader(plan);
-  std::int32_t record_number = 0;
-  for (const qmRecordPtr& record : Records) PlanRecord(plan, *record, ++record_number, {});
-  return plan;
-}
-
-void qmDatabase::PlanHeader(SavePlan& plan) const {
-  const std::int32_t n = Records.Count();
+void qmDatabase::PlanHeader(SavePlan& plan, std::int32_t record_count) const {
+  const std::int32_t n = record_count;
   if (n > kMaxCount) Raise(err::kOverflow);
   if (Version < std::numeric_limits<std::int16_t>::min() ||
       Version > std::numeric_limits<std::int16_t>::max()) {
@@ -223,14 +254,16 @@ void qmDatabase::PlanHeader(SavePlan& plan) const {
   plan.length += kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(n);
 }
 
-// Size pass, one record: each field's data is made once, into the pool for all fields, its
-// Size set, the file's length summed. Pending window events run once per record so a long
-// save keeps the window alive.
+// Pending window events run once per record so a long save keeps the window alive.
 void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
                             std::span<const std::optional<DateTime>> text_dates) {
   Ui().ProcessPendingEvents();
   const std::int32_t k = record.Fields.Count();
   if (k > kMaxCount) Raise(err::kOverflow);
+  const std::size_t descriptor_bytes =
+      kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
+  const RecordBodies::Place descriptors = plan.bodies.Take(descriptor_bytes);
+  std::size_t body = descriptor_bytes;
   std::size_t position = 0;
   for (const qmFieldPtr& field : record.Fields) {
     if (!IsStorableCode(field->Code)) {
@@ -238,63 +271,55 @@ void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t recor
                                    ShownFieldName(field->Name) + ": the type code " +
                                    std::to_string(field->Code) + " cannot be stored.");
     }
-    const std::size_t size = position < text_dates.size()
-                                 ? plan.pool.Append(*field, text_dates[position])
-                                 : plan.pool.Append(*field, std::nullopt);
+    const std::size_t size = plan.bodies.AppendField(
+        *field, position < text_dates.size() ? text_dates[position] : std::optional<DateTime>());
     ++position;
     field->Size = static_cast<std::int16_t>(size);
-    plan.length += size + size % 2;
+    body += size + size % 2;
   }
-  plan.length += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(k);
+
+  // The field count and the descriptors, now that the sizes are known.
+  const std::span<std::uint8_t> d = plan.bodies.At(descriptors);
+  PutInt16(d, 0, k);
+  std::size_t at = kFieldCountSize;
+  position = 0;
+  for (const qmFieldPtr& field : record.Fields) {
+    plan.names.Put(d.subspan(at + kDescriptorNameOffset, kCodeWidth), position++, field->Name);
+    PutInt16(d, at + kDescriptorCodeOffset, field->Code);
+    PutInt16(d, at + kDescriptorSizeOffset, field->Size);
+    at += kFieldDescriptorSize;
+  }
+  plan.body_sizes.push_back(static_cast<std::uint32_t>(body));
+  plan.length += body;
 }
 
 void qmDatabase::WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
-                                 const std::function<void()>& take_piece) const {
+                                 const std::function<void()>& take_piece) {
   out.insert(out.end(), plan.header.begin(), plan.header.end());
   take_piece();
 
   // The record list: each entry holds the offset its body will have.
-  std::size_t c = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(Records.Count());
+  std::size_t c = kHeaderSize + kRecordEntrySize * plan.body_sizes.size();
   std::size_t i = 0;
-  for (const qmRecordPtr& record : Records) {
+  for (const std::uint32_t body_size : plan.body_sizes) {
     std::array<std::uint8_t, kRecordEntrySize> entry{};
     PutBigEndian(entry, kEntryOffsetField, static_cast<std::uint32_t>(c), 4);
     PutBigEndian(entry, kEntryUniqueIdField,
                  static_cast<std::uint32_t>((plan.seed + i + 1) % kUniqueIdModulus), 4);
     out.insert(out.end(), entry.begin(), entry.end());
     take_piece();
-    c += kFieldCountSize + kFieldDescriptorSize * static_cast<std::size_t>(record->Fields.Count());
-    for (const qmFieldPtr& field : record->Fields) {
-      const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
-      c += size + size % 2;
-    }
+    c += body_size;
     ++i;
   }
 
-  // The bodies: field count, descriptors, then each field's data padded to an even size.
-  FieldDataPool::Reader data(plan.pool);
-  DescriptorNames names;
-  for (const qmRecordPtr& record : Records) {
-    const std::size_t at = out.size();
-    out.resize(at + kFieldCountSize +
-               kFieldDescriptorSize * static_cast<std::size_t>(record->Fields.Count()));
-    const std::span<std::uint8_t> body = std::span<std::uint8_t>(out).subspan(at);
-    PutInt16(body, 0, record->Fields.Count());
-    std::size_t d = kFieldCountSize;
-    std::size_t position = 0;
-    for (const qmFieldPtr& field : record->Fields) {
-      names.Put(body.subspan(d + kDescriptorNameOffset, kCodeWidth), position++, field->Name);
-      PutInt16(body, d + kDescriptorCodeOffset, field->Code);
-      PutInt16(body, d + kDescriptorSizeOffset, field->Size);
-      d += kFieldDescriptorSize;
+  // The bodies, as planned, in pieces.
+  for (const std::vector<std::uint8_t>& block : plan.bodies.Blocks()) {
+    for (std::size_t from = 0; from < block.size(); from += kSavePieceBytes) {
+      const std::size_t n = std::min(kSavePieceBytes, block.size() - from);
+      out.insert(out.end(), block.begin() + static_cast<std::ptrdiff_t>(from),
+                 block.begin() + static_cast<std::ptrdiff_t>(from + n));
+      take_piece();
     }
-    for (const qmFieldPtr& field : record->Fields) {
-      const auto size = static_cast<std::size_t>(static_cast<std::uint16_t>(field->Size));
-      const std::span<const std::uint8_t> bytes = data.Next(size);
-      out.insert(out.end(), bytes.begin(), bytes.end());
-      if (size % 2 != 0) out.push_back(0);
-    }
-    take_piece();
   }
 }
 

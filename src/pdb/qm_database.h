@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,13 @@ class qmDatabase {
 
   // Drops valueless fields, then writes the file atomically.
   void SaveDatabase(const std::string& filename);
+  // SaveDatabase one record at a time, for a caller that makes each record once and need
+  // not hold them all: AddRecordToSave settles the record as SaveDatabase would (dropping
+  // its valueless fields) and keeps only its bytes, so the caller may let it go;
+  // SaveAddedRecords writes the records added, in order, with the header members, and
+  // raises what SaveDatabase would have raised for them. Records takes no part.
+  void AddRecordToSave(qmRecord& record);
+  void SaveAddedRecords(const std::string& filename);
   // The whole file image, in memory.
   std::vector<std::uint8_t> SaveDatabaseByteStream();
 
@@ -75,20 +83,22 @@ class qmDatabase {
   static Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes);
 
  private:
-  // What the writer's size pass leaves for its write pass.
+  // What the writer's size pass leaves for its write pass: the header and every record's
+  // body, made before the file is begun.
   struct SavePlan;
-  // Checks what the header holds, makes it, and makes every field's data (setting its Size).
-  SavePlan PlanSave();
-  // The header part of PlanSave: the checks, the header and the record list's length.
-  void PlanHeader(SavePlan& plan) const;
-  // The data part of PlanSave for one record. `text_dates`, when not empty, holds for each
-  // field by position the date its text was found to read as, if it was.
+  // The plan records are being added to (made on first use).
+  SavePlan& PendingSave();
+  // The header part of a plan: the checks, the header and the record list's length.
+  void PlanHeader(SavePlan& plan, std::int32_t record_count) const;
+  // The body of one record: each field's data is made (setting its Size) and, before it, the
+  // field count and descriptors. `text_dates`, when not empty, holds for each field by
+  // position the date its text was found to read as, if it was.
   static void PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
                          std::span<const std::optional<DateTime>> text_dates);
   // The write pass: appends the file's bytes to `out` in order, calling `take_piece` after
-  // each record entry and each record body so that a caller may take what has gathered.
-  void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
-                       const std::function<void()>& take_piece) const;
+  // each part so that a caller may take what has gathered.
+  static void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
+                              const std::function<void()>& take_piece);
 
   // Checks the file's length, sets the header members from its header and returns the
   // record count.
@@ -96,6 +106,8 @@ class qmDatabase {
   // The file at `path`, read whole (reader errors 1 when it does not exist), and its date.
   std::string ReadFile(const std::string& path);
 
+  // Held by shared_ptr so that this header needs no definition of SavePlan.
+  std::shared_ptr<SavePlan> pending_save_;
   std::string name_;
   std::string creator_;
   std::int32_t creation_date_ = 0;

@@ -139,6 +139,69 @@ TEST_F(SaveSettlesRecordsTest, SavedFileIsTheByteStreamOfTheKeptFields) {
   }
 }
 
+TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneSaveAsTheWholeListDoes) {
+  testing_pdb::TempFolder folder;
+  qmDatabase whole;
+  qmDatabase one_by_one;
+  for (qmDatabase* db : {&whole, &one_by_one}) {
+    db->SetName("Added");
+    db->SetCreator("QMte");
+    db->Version = 4;
+  }
+  for (const DateCase& c : DateCases()) whole.Records.AddRecord(RecordWith(c.code, c.value));
+  for (const DateCase& c : DateCases()) {
+    // Each record is made, added and let go.
+    const std::shared_ptr<qmRecord> record = RecordWith(c.code, c.value);
+    one_by_one.AddRecordToSave(*record);
+  }
+  whole.SaveDatabase(folder.File("whole.pdb"));
+  one_by_one.SaveAddedRecords(folder.File("added.pdb"));
+  EXPECT_EQ(WithoutSeed(testing_pdb::ReadFileBytes(folder.File("added.pdb"))),
+            WithoutSeed(testing_pdb::ReadFileBytes(folder.File("whole.pdb"))));
+  EXPECT_EQ(one_by_one.Records.Count(), 0);
+
+  // The next save starts afresh.
+  one_by_one.AddRecordToSave(*RecordWith(kDate, Variant("1/2/1904")));
+  one_by_one.SaveAddedRecords(folder.File("again.pdb"));
+  const Bytes again = testing_pdb::ReadFileBytes(folder.File("again.pdb"));
+  ASSERT_GE(again.size(), 78u);
+  EXPECT_EQ((again[76] << 8) | again[77], 1);
+}
+
+TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneFailAsTheWholeListDoes) {
+  // An overflow in record 1, a type mismatch in record 2: the mismatch is raised, by the
+  // save, and nothing is written.
+  testing_pdb::TempFolder folder;
+  qmDatabase db;
+  {
+    qmRecord first;
+    first.Fields.Add("LONG", kAlphaNumeric)->Value = Variant(std::string(40000, 'x'));
+    db.AddRecordToSave(first);
+    qmRecord second;
+    second.Fields.Add("ICON", kDIcon)->Value = Variant("many");
+    db.AddRecordToSave(second);
+    qmRecord third;
+    third.Fields.Add("ICON", kDIcon)->Value = Variant("7");
+    db.AddRecordToSave(third);
+  }
+  const auto error = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number(), 13);
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
+
+  // Only the overflow: raised by the save, after the later records were added.
+  qmRecord first;
+  first.Fields.Add("LONG", kAlphaNumeric)->Value = Variant(std::string(40000, 'x'));
+  db.AddRecordToSave(first);
+  qmRecord second;
+  second.Fields.Add("ICON", kDIcon)->Value = Variant("7");
+  db.AddRecordToSave(second);
+  const auto overflow = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
+  ASSERT_TRUE(overflow.has_value());
+  EXPECT_EQ(overflow->Number(), 6);
+  EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
+}
+
 TEST_F(SaveSettlesRecordsTest, DatesFollowTheShortDateOrderInForce) {
   RegionalSettings rs;
   rs.short_date = "dd.MM.yyyy";
