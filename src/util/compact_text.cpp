@@ -7,8 +7,9 @@ namespace quillmate {
 
 void CompactText::Assign(std::string_view text) {
   if (text.size() <= kInPlace) {
-    // Copied before the tag is written: `text` may be this object's own bytes.
-    std::memmove(bytes_, text.data(), text.size());
+    // Copied before the tag is written: `text` may be this object's own bytes. An empty
+    // view may have no data at all.
+    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
     SetInPlaceSize(text.size());
     return;
   }

@@ -88,6 +88,16 @@ TEST(CompactText, AssigningItsOwnTextOrAPartOfItKeepsTheRightBytes) {
   }
 }
 
+TEST(CompactText, AViewWithoutDataGivesEmptyText) {
+  const std::string_view nothing;  // data() is null
+  CompactText held(nothing);
+  EXPECT_TRUE(held.empty());
+  held = "longer than fifteen bytes";
+  held = nothing;
+  EXPECT_TRUE(held.empty());
+  EXPECT_EQ(Variant(nothing).ToText(), "");
+}
+
 TEST(CompactText, TextValuesKeepTheirContentInsideVariants) {
   for (const std::string& text : SampleTexts()) {
     SCOPED_TRACE(text.size());
