@@ -141,19 +141,24 @@ void qmRecords::FillStructure() {
 void qmRecords::FillStructureFrom(const qmRecord& record) {
   std::size_t position = 0;
   for (const qmFieldPtr& field : record.Fields) {
-    // Records mostly repeat the names in the structure's order. A name the structure
-    // already holds has its key there too, so it would add nothing: skip the key work.
-    const std::size_t at = position++;
-    if (at < static_cast<std::size_t>(Structure.Count()) &&
-        Structure.begin()[static_cast<std::ptrdiff_t>(at)]->Name == field->Name) {
-      continue;
-    }
-    try {
-      qmFieldPtr added = Structure.AddFieldIfNew(field->Name, field->Code, field->Size);
-      // The structure shares the value; a picture is the very same object.
-      if (added) added->Value = field->Value;
-    } catch (const QmError&) {
-    }
+    const qmFieldPtr added = AddToStructure(position++, field->Name, field->Code, field->Size);
+    // The structure shares the value; a picture is the very same object.
+    if (added) added->Value = field->Value;
+  }
+}
+
+qmFieldPtr qmRecords::AddToStructure(std::size_t position, const std::string& name,
+                                     std::int32_t code, std::int16_t size) {
+  // Records mostly repeat the names in the structure's order. A name the structure
+  // already holds has its key there too, so it would add nothing: skip the key work.
+  if (position < static_cast<std::size_t>(Structure.Count()) &&
+      Structure.begin()[static_cast<std::ptrdiff_t>(position)]->Name == name) {
+    return nullptr;
+  }
+  try {
+    return Structure.AddFieldIfNew(name, code, size);
+  } catch (const QmError&) {
+    return nullptr;
   }
 }
 

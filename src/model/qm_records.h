@@ -39,6 +39,11 @@ class qmRecords {
   void FillStructure();
   // FillStructure for one record, which need not be in the list.
   void FillStructureFrom(const qmRecord& record);
+  // FillStructure for the field a record holds at `position` (0-based): adds it to
+  // Structure unless the structure has it, and returns the field added (to take the
+  // value), or null.
+  qmFieldPtr AddToStructure(std::size_t position, const std::string& name, std::int32_t code,
+                            std::int16_t size);
   void SortRecords(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2);
   // Reserves room for `count` records (the reader knows the count up front).
   void Reserve(std::size_t count) { records_.reserve(count); }

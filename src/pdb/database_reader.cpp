@@ -3,14 +3,17 @@
 // with a numbered error that names the file and the place, never with a read outside the
 // bytes or an allocation the file does not call for.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture.h"
+#include "model/field_key.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_text.h"
 #include "pdb/qm_database.h"
@@ -74,6 +77,7 @@ struct Descriptor {
   std::string name;
   std::int16_t code;
   std::int16_t size;
+  std::uint32_t key;  // the name's key, numbered: equal keys have equal numbers
 };
 
 class RecordReader {
@@ -130,50 +134,8 @@ class RecordReader {
   // Record `i` (1-based), checked and decoded; Begin comes first.
   qmRecordPtr ReadRecord(std::int32_t i) {
     const std::string where = "record " + std::to_string(i);
-    std::size_t p = qmDatabase::RecordOffset(bytes_, i);
-    if (Remaining(p) < kFieldCountSize) Damaged(where + " starts past the end of the file");
-    const std::int16_t k = BytesToInt16(bytes_.subspan(p, kFieldCountSize));
-    if (k < 0) Damaged(where + " has a negative field count");
-    p += kFieldCountSize;
-    const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
-    if (Remaining(p) < descriptor_bytes) {
-      Damaged(where + ": its field descriptors run past the end of the file");
-    }
-    Claim(kFieldCountSize + descriptor_bytes, where);
-
-    // One list of descriptors and fields serves every record: no allocation per record.
-    std::vector<Descriptor>& descriptors = descriptors_;
-    descriptors.clear();
-    for (std::int16_t j = 1; j <= k; ++j) {
-      const auto d = bytes_.subspan(p, kFieldDescriptorSize);
-      Descriptor descriptor{NameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth)),
-                            BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
-                            BytesToInt16(d.subspan(kDescriptorSizeOffset, 2))};
-      if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
-      descriptors.push_back(std::move(descriptor));
-      p += kFieldDescriptorSize;
-    }
-
-    // Every field's data must lie inside the file and suit its type before anything is
-    // decoded. A missing padding byte after the last field does no harm.
-    std::size_t data_position = p;
-    std::size_t data_bytes = 0;
-    for (std::size_t j = 0; j < descriptors.size(); ++j) {
-      const auto size = static_cast<std::size_t>(descriptors[j].size);
-      if (size == 0) continue;
-      const auto place = [&] { return FieldPlace(where, static_cast<std::int32_t>(j + 1)); };
-      if (Remaining(data_position) < size) {
-        Damaged(place() + ": its data runs past the end of the file");
-      }
-      if (size < MinimumDataSize(descriptors[j].code)) {
-        Damaged(place() + ": its data is too short for its type");
-      }
-      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place());
-      data_bytes += size;
-      data_position += size + size % 2;
-    }
-    Claim(data_bytes, where);
-
+    std::size_t p = CheckLayout(i, where);
+    const std::vector<Descriptor>& descriptors = descriptors_;
     auto record = std::make_shared<qmRecord>();
     record->Fields.Reserve(descriptors.size());
     // The record owns its fields; plain pointers spare a reference count per field.
@@ -201,21 +163,133 @@ class RecordReader {
     return record;
   }
 
+  // The first pass of reading record by record: record `i` checked as ReadRecord checks it
+  // (its layout, its field names, every value that can fail to decode) and its pictures
+  // kept, and the fields Structure lacks added to it, without the record being made.
+  void CheckRecord(std::int32_t i, qmRecords& records) {
+    const std::string where = "record " + std::to_string(i);
+    std::size_t p = CheckLayout(i, where);
+    const std::vector<Descriptor>& descriptors = descriptors_;
+
+    // As adding the fields to a record would: a name whose key the record holds already.
+    ++record_stamp_;
+    if (key_seen_.size() < key_numbers_.size()) key_seen_.resize(key_numbers_.size(), 0);
+    for (const Descriptor& d : descriptors) {
+      if (d.key == kNoKey) Raise(err::kInvalidCall);
+      if (key_seen_[d.key] == record_stamp_) Raise(err::kKeyExists);
+      key_seen_[d.key] = record_stamp_;
+    }
+
+    // Only dates and pictures can fail to decode; text, numbers, times and alarms cannot.
+    std::vector<Variant>& values = values_;
+    values.assign(descriptors.size(), Variant());
+    std::vector<std::size_t>& positions = positions_;
+    positions.clear();
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const Descriptor& d = descriptors[j];
+      const auto size = static_cast<std::size_t>(d.size);
+      positions.push_back(p);
+      if (size > 0 && (d.code == kDate || d.code == kDINK)) {
+        values[j] = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(p, size));
+        if (d.code == kDINK && keep_) keep_->pictures.push_back({values[j], BitmapWorker().Depth});
+      }
+      p += size + size % 2;
+    }
+
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const Descriptor& d = descriptors[j];
+      const qmFieldPtr added = records.AddToStructure(j, d.name, d.code, d.size);
+      if (!added) continue;
+      const auto size = static_cast<std::size_t>(d.size);
+      const bool decoded = size > 0 && (d.code == kDate || d.code == kDINK);
+      if (decoded) {
+        added->Value = values[j];
+      } else if (size > 0) {
+        added->Value = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(positions[j], size));
+      }
+    }
+  }
+
  private:
+  static constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
+
+  // Checks record `i`'s field count, descriptors and the placement of its data, fills
+  // descriptors_ and returns where the data begins.
+  std::size_t CheckLayout(std::int32_t i, const std::string& where) {
+    std::size_t p = qmDatabase::RecordOffset(bytes_, i);
+    if (Remaining(p) < kFieldCountSize) Damaged(where + " starts past the end of the file");
+    const std::int16_t k = BytesToInt16(bytes_.subspan(p, kFieldCountSize));
+    if (k < 0) Damaged(where + " has a negative field count");
+    p += kFieldCountSize;
+    const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
+    if (Remaining(p) < descriptor_bytes) {
+      Damaged(where + ": its field descriptors run past the end of the file");
+    }
+    Claim(kFieldCountSize + descriptor_bytes, where);
+
+    // One list of descriptors and fields serves every record: no allocation per record.
+    std::vector<Descriptor>& descriptors = descriptors_;
+    descriptors.clear();
+    for (std::int16_t j = 1; j <= k; ++j) {
+      const auto d = bytes_.subspan(p, kFieldDescriptorSize);
+      const KnownName& known = NameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth));
+      Descriptor descriptor{known.name, BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
+                            BytesToInt16(d.subspan(kDescriptorSizeOffset, 2)), known.key};
+      if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
+      descriptors.push_back(std::move(descriptor));
+      p += kFieldDescriptorSize;
+    }
+
+    // Every field's data must lie inside the file and suit its type before anything is
+    // decoded. A missing padding byte after the last field does no harm.
+    std::size_t data_position = p;
+    std::size_t data_bytes = 0;
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const auto size = static_cast<std::size_t>(descriptors[j].size);
+      if (size == 0) continue;
+      const auto place = [&] { return FieldPlace(where, static_cast<std::int32_t>(j + 1)); };
+      if (Remaining(data_position) < size) {
+        Damaged(place() + ": its data runs past the end of the file");
+      }
+      if (size < MinimumDataSize(descriptors[j].code)) {
+        Damaged(place() + ": its data is too short for its type");
+      }
+      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place());
+      data_bytes += size;
+      data_position += size + size % 2;
+    }
+    Claim(data_bytes, where);
+    return p;
+  }
+
+  // A field name met in the file, with its stored bytes and its key's number.
+  struct KnownName {
+    std::uint32_t stored;
+    std::string name;
+    std::uint32_t key;
+  };
+
   // The name stored in `bytes`. Every record of a database repeats the same few names, so
-  // each distinct one is converted from the code page once.
-  const std::string& NameFromFile(std::span<const std::uint8_t> bytes) {
+  // each distinct one is converted from the code page, and its key made, once.
+  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes) {
     std::uint32_t stored = 0;
     for (std::uint8_t b : bytes) stored = stored << 8 | b;
-    for (const auto& [raw, name] : names_) {
-      if (raw == stored) return name;
+    for (const KnownName& known : names_) {
+      if (known.stored == stored) return known;
     }
     // A hostile file may use a new name in every field: the first names stay, the last
     // place takes each new one.
     constexpr std::size_t kNamesKept = 64;
     if (names_.size() == kNamesKept) names_.pop_back();
-    names_.emplace_back(stored, FieldNameFromFile(bytes));
-    return names_.back().second;
+    std::string name = FieldNameFromFile(bytes);
+    std::string key;
+    std::uint32_t number = kNoKey;
+    if (TryFieldKey(name, key)) {
+      number =
+          key_numbers_.emplace(key, static_cast<std::uint32_t>(key_numbers_.size())).first->second;
+    }
+    names_.push_back({stored, std::move(name), number});
+    return names_.back();
   }
 
   static std::string FieldPlace(const std::string& record_place, std::int32_t j) {
@@ -248,7 +322,12 @@ class RecordReader {
   const std::string& display_name_;
   std::size_t budget_ = 0;
   std::vector<Descriptor> descriptors_;
-  std::vector<std::pair<std::uint32_t, std::string>> names_;  // stored bytes -> name
+  std::vector<KnownName> names_;
+  std::unordered_map<std::string, std::uint32_t> key_numbers_;  // every key met, numbered
+  std::vector<std::uint32_t> key_seen_;  // by key number: the last record stamp holding it
+  std::uint32_t record_stamp_ = 0;
+  std::vector<Variant> values_;
+  std::vector<std::size_t> positions_;
   std::vector<qmField*> fields_;
   std::int64_t pixel_budget_ = 0;
   KeptPictures* keep_ = nullptr;
@@ -298,7 +377,7 @@ void qmDatabase::ReadDatabaseBytesRecordByRecord(
   RecordReader check(bytes, display_name);
   check.KeepPicturesIn(&pictures);
   if (count > 0) check.Begin(count);
-  for (std::int32_t i = 1; i <= count; ++i) Records.FillStructureFrom(*check.ReadRecord(i));
+  for (std::int32_t i = 1; i <= count; ++i) check.CheckRecord(i, Records);
 
   ready(count);
   RecordReader hand_out(bytes, display_name);

@@ -10,6 +10,7 @@
 #include "pdb/qlmt.h"
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
+#include "util/error.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
@@ -157,6 +158,51 @@ TEST_F(RecordByRecordTest, ADamagedFileFailsBeforeAnyRecordIsHandedOut) {
     ASSERT_TRUE(streamed_error.has_value());
     EXPECT_EQ(streamed_error->Number(), whole_error->Number());
     EXPECT_EQ(streamed_error->Description(), whole_error->Description());
+    EXPECT_FALSE(called);
+  }
+}
+
+TEST_F(RecordByRecordTest, ALateRecordThatCannotBeMadeFailsAsReadingWholeDoes) {
+  using testing_pdb::Hex;
+  using testing_pdb::TestRecord;
+  const TestRecord good = {{"NAME", kAlphaNumeric, Hex("41 00")},
+                           {"BORN", kDate, Hex("00 00 00 10")}};
+  struct Case {
+    const char* what;
+    TestRecord last;
+    int number;
+  };
+  const std::vector<Case> cases = {
+      {"a name twice",
+       {{"NAME", kAlphaNumeric, Hex("41 00")}, {"NAME", kBoolean, Hex("00 01")}},
+       err::kKeyExists},
+      {"a name twice, apart",
+       {{"AAAA", kBoolean, Hex("00 01")},
+        {"NAME", kBoolean, Hex("00 01")},
+        {"AAAA", kDIcon, Hex("00 02")}},
+       err::kKeyExists},
+      {"a date out of range", {{"BORN", kDate, Hex("80 00 00 00")}}, err::kOverflow},
+      {"a date out of range after a time",
+       {{"WAKE", kTime, Hex("00 00 00 10")}, {"BORN", kDate, Hex("7F FF FF FF")}},
+       err::kOverflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing_pdb::Bytes bytes = testing_pdb::BuildPdb({good, good, c.last});
+    qmDatabase whole;
+    const auto whole_error = ErrorOf([&] { whole.ReadDatabaseBytes(bytes, "x.pdb"); });
+    ASSERT_TRUE(whole_error.has_value());
+    EXPECT_EQ(whole_error->Number(), c.number);
+
+    bool called = false;
+    qmDatabase streamed;
+    const auto streamed_error = ErrorOf([&] {
+      streamed.ReadDatabaseBytesRecordByRecord(
+          bytes, "x.pdb", [&](std::int32_t) { called = true; },
+          [&](std::int32_t, const qmRecord&) { called = true; });
+    });
+    ASSERT_TRUE(streamed_error.has_value());
+    EXPECT_EQ(streamed_error->Number(), c.number);
     EXPECT_FALSE(called);
   }
 }
