@@ -75,9 +75,9 @@ DateTime TimeFromMinutes(std::int32_t minutes) {
 
 struct Descriptor {
   std::string name;
-  std::int16_t code;
-  std::int16_t size;
-  std::uint32_t key;  // the name's key, numbered: equal keys have equal numbers
+  std::int16_t code = 0;
+  std::int16_t size = 0;
+  std::uint32_t key = 0;  // the name's key, numbered: equal keys have equal numbers
 };
 
 class RecordReader {
@@ -133,8 +133,7 @@ class RecordReader {
 
   // Record `i` (1-based), checked and decoded; Begin comes first.
   qmRecordPtr ReadRecord(std::int32_t i) {
-    const std::string where = "record " + std::to_string(i);
-    std::size_t p = CheckLayout(i, where);
+    std::size_t p = CheckLayout(i);
     const std::vector<Descriptor>& descriptors = descriptors_;
     auto record = std::make_shared<qmRecord>();
     record->Fields.Reserve(descriptors.size());
@@ -167,8 +166,7 @@ class RecordReader {
   // (its layout, its field names, every value that can fail to decode) and its pictures
   // kept, and the fields Structure lacks added to it, without the record being made.
   void CheckRecord(std::int32_t i, qmRecords& records) {
-    const std::string where = "record " + std::to_string(i);
-    std::size_t p = CheckLayout(i, where);
+    std::size_t p = CheckLayout(i);
     const std::vector<Descriptor>& descriptors = descriptors_;
 
     // As adding the fields to a record would: a name whose key the record holds already.
@@ -215,28 +213,32 @@ class RecordReader {
 
   // Checks record `i`'s field count, descriptors and the placement of its data, fills
   // descriptors_ and returns where the data begins.
-  std::size_t CheckLayout(std::int32_t i, const std::string& where) {
+  std::size_t CheckLayout(std::int32_t i) {
     std::size_t p = qmDatabase::RecordOffset(bytes_, i);
-    if (Remaining(p) < kFieldCountSize) Damaged(where + " starts past the end of the file");
-    const std::int16_t k = BytesToInt16(bytes_.subspan(p, kFieldCountSize));
-    if (k < 0) Damaged(where + " has a negative field count");
+    if (Remaining(p) < kFieldCountSize) Damaged(Where(i) + " starts past the end of the file");
+    const std::int16_t k = Int16At(p);
+    if (k < 0) Damaged(Where(i) + " has a negative field count");
     p += kFieldCountSize;
     const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
     if (Remaining(p) < descriptor_bytes) {
-      Damaged(where + ": its field descriptors run past the end of the file");
+      Damaged(Where(i) + ": its field descriptors run past the end of the file");
     }
-    Claim(kFieldCountSize + descriptor_bytes, where);
+    Claim(kFieldCountSize + descriptor_bytes, i);
 
     // One list of descriptors and fields serves every record: no allocation per record.
     std::vector<Descriptor>& descriptors = descriptors_;
-    descriptors.clear();
+    descriptors.resize(static_cast<std::size_t>(k));
     for (std::int16_t j = 1; j <= k; ++j) {
       const auto d = bytes_.subspan(p, kFieldDescriptorSize);
       const KnownName& known = NameFromFile(d.subspan(kDescriptorNameOffset, kCodeWidth));
-      Descriptor descriptor{known.name, BytesToInt16(d.subspan(kDescriptorCodeOffset, 2)),
-                            BytesToInt16(d.subspan(kDescriptorSizeOffset, 2)), known.key};
-      if (descriptor.size < 0) Damaged(FieldPlace(where, j) + " has a negative size");
-      descriptors.push_back(std::move(descriptor));
+      // Filled in place: the names of the last record's descriptors are overwritten, not
+      // made again.
+      Descriptor& descriptor = descriptors[static_cast<std::size_t>(j - 1)];
+      descriptor.name = known.name;
+      descriptor.code = Int16At(p + kDescriptorCodeOffset);
+      descriptor.size = Int16At(p + kDescriptorSizeOffset);
+      descriptor.key = known.key;
+      if (descriptor.size < 0) Damaged(FieldPlace(Where(i), j) + " has a negative size");
       p += kFieldDescriptorSize;
     }
 
@@ -247,7 +249,7 @@ class RecordReader {
     for (std::size_t j = 0; j < descriptors.size(); ++j) {
       const auto size = static_cast<std::size_t>(descriptors[j].size);
       if (size == 0) continue;
-      const auto place = [&] { return FieldPlace(where, static_cast<std::int32_t>(j + 1)); };
+      const auto place = [&] { return FieldPlace(Where(i), static_cast<std::int32_t>(j + 1)); };
       if (Remaining(data_position) < size) {
         Damaged(place() + ": its data runs past the end of the file");
       }
@@ -258,7 +260,7 @@ class RecordReader {
       data_bytes += size;
       data_position += size + size % 2;
     }
-    Claim(data_bytes, where);
+    Claim(data_bytes, i);
     return p;
   }
 
@@ -292,13 +294,21 @@ class RecordReader {
     return names_.back();
   }
 
+  // The place of record `i` in error texts, made only when an error names it.
+  static std::string Where(std::int32_t i) { return "record " + std::to_string(i); }
+
+  // The big-endian 16-bit number at `position`, which the caller has checked is inside.
+  std::int16_t Int16At(std::size_t position) const {
+    return static_cast<std::int16_t>(bytes_[position] << 8 | bytes_[position + 1]);
+  }
+
   static std::string FieldPlace(const std::string& record_place, std::int32_t j) {
     return record_place + ", field " + std::to_string(j);
   }
 
-  void Claim(std::size_t bytes, const std::string& where) {
+  void Claim(std::size_t bytes, std::int32_t record) {
     if (bytes > budget_) {
-      Damaged(where + ": the records claim more bytes than the file holds");
+      Damaged(Where(record) + ": the records claim more bytes than the file holds");
     }
     budget_ -= bytes;
   }
