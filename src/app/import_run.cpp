@@ -58,11 +58,11 @@ std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
 }
 
 // Writes one field of one record: empty when the database or the record lacks the field;
-// the picture file's path for a picture (empty when the field holds none).
+// the picture file's path for a picture (empty when the field holds none). `text` is room
+// kept from value to value.
 void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
-                const std::string& data_filename, int record_number) {
-  const qmFieldPtr field =
-      column.in_structure ? record.Fields.TryItem(column.lookup) : qmFieldPtr();
+                const std::string& data_filename, int record_number, std::string& text) {
+  const qmField* field = column.in_structure ? record.Fields.Find(column.lookup) : nullptr;
   if (!field) {
     writer.WriteText("");
   } else if (column.in_structure->Code == kDINK) {
@@ -74,7 +74,8 @@ void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& re
     SavePictureFile(path, *field->Value.ToPicture());
     writer.WriteText(path);
   } else {
-    writer.WriteEscapedText(field->TextValue());
+    field->TextValueInto(text);
+    writer.WriteEscapedText(text);
   }
 }
 
@@ -103,9 +104,10 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
       for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
       columns = ColumnsOf(names, DistinctPictureNames(names), *db);
     };
+    std::string text;
     const auto write_record = [&](std::int32_t i, const qmRecord& record) {
       for (const Column& column : columns) {
-        WriteValue(*writer, column, record, xdf.DataFilename(), i);
+        WriteValue(*writer, column, record, xdf.DataFilename(), i, text);
       }
       if (!columns.empty()) writer->EndLine();
     };

@@ -13,30 +13,34 @@ namespace {
 constexpr double kFirstDay = -657434.0;
 constexpr double kDayAfterLast = 2958466.0;
 
-std::string GeneralDateOrEmpty(double value) {
-  if (!std::isfinite(value) || value < kFirstDay || value >= kDayAfterLast) return {};
-  return FormatGeneralDate(value);
+// Out of the classic date range a value has no date form and leaves the text empty.
+void GeneralDateOrEmpty(std::string& text, double value) {
+  if (!std::isfinite(value) || value < kFirstDay || value >= kDayAfterLast) return;
+  AppendGeneralDate(text, value);
 }
 
-std::string DateText(const Variant& value) {
-  return GeneralDateOrEmpty(RoundHalfEven(value.ToDouble()));
+void DateText(std::string& text, const Variant& value) {
+  GeneralDateOrEmpty(text, RoundHalfEven(value.ToDouble()));
 }
 
-std::string TimeText(const Variant& value) {
+void TimeText(std::string& text, const Variant& value) {
   double time = value.ToDouble();
   if (time >= 1) time -= std::floor(time);
-  return GeneralDateOrEmpty(time);
+  GeneralDateOrEmpty(text, time);
 }
 
-std::string AlarmText(const Variant& value) {
+void AlarmText(std::string& text, const Variant& value) {
   if (value.IsText()) {
     // Text that reads as a date shows in the general date form; other text stays as it
     // is rather than vanish from the output.
-    std::string text = value.ToText();
-    if (auto date = ParseDateTime(text)) return GeneralDateOrEmpty(*date);
-    return text;
+    if (auto date = ParseDateTime(value.TextView())) {
+      GeneralDateOrEmpty(text, *date);
+    } else {
+      text.assign(value.TextView());
+    }
+    return;
   }
-  return GeneralDateOrEmpty(value.ToDate());
+  GeneralDateOrEmpty(text, value.ToDate());
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -57,27 +61,45 @@ bool ReadsAsTrue(std::string_view text) {
 }  // namespace
 
 std::string qmField::TextValue() const {
+  std::string text;
+  TextValueInto(text);
+  return text;
+}
+
+void qmField::TextValueInto(std::string& text) const {
+  text.clear();
   try {
     switch (Code) {
       case kAlphaNumeric:
       case kDIcon:
-        return Value.ToText();
+        if (Value.IsText()) {
+          text.assign(Value.TextView());
+        } else {
+          text = Value.ToText();
+        }
+        return;
       case kBoolean:
-        return Value.ToDouble() != 0 ? "TRUE" : "FALSE";
+        text = Value.ToDouble() != 0 ? "TRUE" : "FALSE";
+        return;
       case kDate:
       case kTime:
       case kAlarm:
         // A field without a value (stored with size 0) has no date: showing midnight of
         // day 0 would turn it into a real value when the text is converted back.
-        if (Value.IsEmpty()) return {};
-        if (Code == kDate) return DateText(Value);
-        if (Code == kTime) return TimeText(Value);
-        return AlarmText(Value);
+        if (Value.IsEmpty()) return;
+        if (Code == kDate) {
+          DateText(text, Value);
+        } else if (Code == kTime) {
+          TimeText(text, Value);
+        } else {
+          AlarmText(text, Value);
+        }
+        return;
       default:
-        return {};
+        return;
     }
   } catch (const QmError&) {
-    return {};
+    text.clear();
   }
 }
 

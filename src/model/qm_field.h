@@ -39,6 +39,8 @@ class qmField {
   std::string Key() const { return FieldKey(Name); }
   // The value as text by type code; never fails (empty text when it cannot convert).
   std::string TextValue() const;
+  // TextValue into `text`, reusing its room: for writing many values.
+  void TextValueInto(std::string& text) const;
   // Sets the value from text by type code; never fails.
   void SetTextValue(const std::string& text);
   // The value's text followed by one zero character (the writer's AlphaNumeric data).

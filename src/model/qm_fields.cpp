@@ -233,6 +233,17 @@ qmFieldPtr qmFields::TryItem(const Lookup& lookup) const {
   return FindField(lookup, false).field;
 }
 
+const qmField* qmFields::Find(const Lookup& lookup) const {
+  // The usual case, an ASCII name in a short list, straight from the packed keys.
+  if (lookup.error_ == 0 && !lookup.by_position_ && lookup.packed_name_ != kLongKey &&
+      !HasIndex()) {
+    const auto at = std::find(keys_.begin(), keys_.end(), lookup.packed_name_);
+    return at == keys_.end() ? nullptr
+                             : fields_[static_cast<std::size_t>(at - keys_.begin())].get();
+  }
+  return FindField(lookup, false).field.get();
+}
+
 qmFieldPtr qmFields::ItemDef(const Variant& vntIndexKey, const Variant& Default) const {
   if (qmFieldPtr field = TryItem(vntIndexKey)) return field;
   auto detached = std::make_shared<qmField>();

@@ -59,6 +59,8 @@ class qmFields {
   // The field the lookup finds, or null; never fails.
   qmFieldPtr TryItem(const Variant& vntIndexKey) const;
   qmFieldPtr TryItem(const Lookup& lookup) const;
+  // TryItem for loops over many records: the field itself, without taking a share in it.
+  const qmField* Find(const Lookup& lookup) const;
   // The field filed under `key` (compared without regard to case), or null.
   qmFieldPtr FindKey(std::string_view key) const;
   // AddField, but null instead of error 457 when the name's key is already in the list.

@@ -59,6 +59,8 @@ class Variant {
   // Text as the value is shown: empty as "", truth values "True"/"False", integers in
   // decimal, doubles in up to 15 significant digits, date-times in the general date form.
   std::string ToText() const;
+  // The text a text value holds, without a copy (empty for any other value).
+  std::string_view TextView() const { return type_ == VarType::kText ? text_.View() : ""; }
   double ToDouble() const;       // 13 for text that is no number, for pictures
   bool ToBool() const;           // numbers: non-zero; text: "True", "False" or a number
   std::int16_t ToInt16() const;  // rounds half to even; 6 outside -32768..32767

@@ -84,8 +84,12 @@ TEST_F(FieldTextTest, ReadGivesTheValueAsTextByTypeCode) {
       {"unknown code", 7, Variant("abc"), ""},
       {"negative code", -1, Variant(5), ""},
   };
+  std::string reused = "what the last value left, longer than any value here";
   for (const ReadCase& c : cases) {
     EXPECT_EQ(MakeField(c.code, c.value).TextValue(), c.text) << c.label;
+    // Written into room kept from value to value, nothing of the last value remains.
+    MakeField(c.code, c.value).TextValueInto(reused);
+    EXPECT_EQ(reused, c.text) << c.label;
   }
 }
 

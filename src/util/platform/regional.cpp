@@ -344,15 +344,19 @@ std::string FormatLongTime(DateTime value) {
 }
 
 std::string FormatGeneralDate(DateTime value) {
+  std::string out;
+  out.reserve(24);
+  AppendGeneralDate(out, value);
+  return out;
+}
+
+void AppendGeneralDate(std::string& out, DateTime value) {
   const Parts p = SplitAll(value);
   const std::int64_t days = p.days;
   const int seconds = p.seconds_of_day;
-  std::string out;
-  out.reserve(24);
   if (days != 0) AppendPattern(out, Regional().short_date, p);
   if (days != 0 && seconds != 0) out += ' ';
   if (days == 0 || seconds != 0) AppendPattern(out, Regional().long_time, p);
-  return out;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {

@@ -32,6 +32,8 @@ std::string FormatLongTime(DateTime value);
 // "General Date": the short date when the day part is not 0, the long time when the time
 // of day is not 0, both joined by one blank; 0 gives midnight in the long time form.
 std::string FormatGeneralDate(DateTime value);
+// FormatGeneralDate appended to `out`, for callers that write many dates into one buffer.
+void AppendGeneralDate(std::string& out, DateTime value);
 
 // Text that reads as a date, a time, or a date and time: the short-date order, ISO
 // yyyy-mm-dd, month names, 12- and 24-hour times; two-digit years read as 1930-2029.
