@@ -37,16 +37,6 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-bool AsciiEqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 // The 16-bit number of a Boolean or DIcon value. Text "True" or "False" (the only text
 // besides numbers that the keep rule accepts) gives -1 or 0, as the truth value would.
 std::int16_t Int16Of(const Variant& value) {

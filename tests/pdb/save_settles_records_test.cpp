@@ -173,29 +173,23 @@ TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneFailAsTheWholeListDoes) {
   // save, and nothing is written.
   testing_pdb::TempFolder folder;
   qmDatabase db;
-  {
-    qmRecord first;
-    first.Fields.Add("LONG", kAlphaNumeric)->Value = Variant(std::string(40000, 'x'));
-    db.AddRecordToSave(first);
-    qmRecord second;
-    second.Fields.Add("ICON", kDIcon)->Value = Variant("many");
-    db.AddRecordToSave(second);
-    qmRecord third;
-    third.Fields.Add("ICON", kDIcon)->Value = Variant("7");
-    db.AddRecordToSave(third);
-  }
+  // Each record is made, added and let go.
+  const auto add = [&db](const char* name, std::int32_t code, const Variant& value) {
+    qmRecord record;
+    record.Fields.Add(name, code)->Value = value;
+    db.AddRecordToSave(record);
+  };
+  add("LONG", kAlphaNumeric, Variant(std::string(40000, 'x')));
+  add("ICON", kDIcon, Variant("many"));
+  add("ICON", kDIcon, Variant("7"));
   const auto error = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 13);
   EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
 
   // Only the overflow: raised by the save, after the later records were added.
-  qmRecord first;
-  first.Fields.Add("LONG", kAlphaNumeric)->Value = Variant(std::string(40000, 'x'));
-  db.AddRecordToSave(first);
-  qmRecord second;
-  second.Fields.Add("ICON", kDIcon)->Value = Variant("7");
-  db.AddRecordToSave(second);
+  add("LONG", kAlphaNumeric, Variant(std::string(40000, 'x')));
+  add("ICON", kDIcon, Variant("7"));
   const auto overflow = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
   ASSERT_TRUE(overflow.has_value());
   EXPECT_EQ(overflow->Number(), 6);

@@ -266,24 +266,13 @@ const UpperDesignators& CurrentUpperDesignators() {
   return cache;
 }
 
-// Whether the ASCII word in upper case equals `upper`.
-bool UpperWordEquals(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 // 0 AM, 1 PM, -1 neither.
 int Meridiem(std::string_view word) {
   const UpperDesignators& d = CurrentUpperDesignators();
-  if (UpperWordEquals(word, d.am) || UpperWordEquals(word, "AM") || UpperWordEquals(word, "A")) {
+  if (AsciiEqualsUpper(word, d.am) || AsciiEqualsUpper(word, "AM") || AsciiEqualsUpper(word, "A")) {
     return 0;
   }
-  if (UpperWordEquals(word, d.pm) || UpperWordEquals(word, "PM") || UpperWordEquals(word, "P")) {
+  if (AsciiEqualsUpper(word, d.pm) || AsciiEqualsUpper(word, "PM") || AsciiEqualsUpper(word, "P")) {
     return 1;
   }
   return -1;
@@ -560,6 +549,16 @@ std::string UpperCase(std::string_view text) {
   out.reserve(text.size());
   ForEachCodePoint(text, [&](char32_t cp) { AppendUtf8(out, ToUpperCodePoint(cp)); });
   return out;
+}
+
+bool AsciiEqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
 }
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {
