@@ -12,32 +12,28 @@
 
 namespace quillmate {
 
-Variant::Variant(const Variant& other) : type_(other.type_) {
-  switch (type_) {
+template <typename Source>
+void Variant::Take(Source&& other) {
+  switch (other.type_) {
     case VarType::kText:
-      new (&text_) CompactText(other.text_);
+      new (&text_) CompactText(std::forward<Source>(other).text_);
       break;
     case VarType::kPicture:
-      new (&picture_) PicturePtr(other.picture_);
+      new (&picture_) PicturePtr(std::forward<Source>(other).picture_);
       break;
     default:
       number_ = other.number_;
       break;
   }
+  type_ = other.type_;
 }
 
-Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
-  switch (type_) {
-    case VarType::kText:
-      new (&text_) CompactText(std::move(other.text_));
-      break;
-    case VarType::kPicture:
-      new (&picture_) PicturePtr(std::move(other.picture_));
-      break;
-    default:
-      number_ = other.number_;
-      break;
-  }
+Variant::Variant(const Variant& other) {
+  Take(other);
+}
+
+Variant::Variant(Variant&& other) noexcept {
+  Take(std::move(other));
 }
 
 Variant& Variant::operator=(const Variant& other) {
@@ -47,18 +43,7 @@ Variant& Variant::operator=(const Variant& other) {
     return *this;
   }
   Clear();
-  switch (other.type_) {
-    case VarType::kText:
-      new (&text_) CompactText(other.text_);
-      break;
-    case VarType::kPicture:
-      new (&picture_) PicturePtr(other.picture_);
-      break;
-    default:
-      number_ = other.number_;
-      break;
-  }
-  type_ = other.type_;
+  Take(other);
   return *this;
 }
 
@@ -69,18 +54,7 @@ Variant& Variant::operator=(Variant&& other) noexcept {
     return *this;
   }
   Clear();
-  switch (other.type_) {
-    case VarType::kText:
-      new (&text_) CompactText(std::move(other.text_));
-      break;
-    case VarType::kPicture:
-      new (&picture_) PicturePtr(std::move(other.picture_));
-      break;
-    default:
-      number_ = other.number_;
-      break;
-  }
-  type_ = other.type_;
+  Take(std::move(other));
   return *this;
 }
 

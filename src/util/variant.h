@@ -74,6 +74,10 @@ class Variant {
  private:
   // Ends the text or picture held and leaves the value empty.
   void Clear() noexcept;
+  // On an empty value: becomes a copy of `other`, or takes what it holds when it is an
+  // rvalue.
+  template <typename Source>
+  void Take(Source&& other);
 
   // One value at a time, by type_: a field list holds hundreds of thousands of values, so
   // the text and the picture share their room with the number.
