@@ -135,15 +135,13 @@ void qmRecords::RemoveAll() {
 
 void qmRecords::FillStructure() {
   // Runs over every record, however many: it only tidies up and must not stop.
-  for (const qmRecordPtr& record : records_) FillStructureFrom(*record);
-}
-
-void qmRecords::FillStructureFrom(const qmRecord& record) {
-  std::size_t position = 0;
-  for (const qmFieldPtr& field : record.Fields) {
-    const qmFieldPtr added = AddToStructure(position++, field->Name, field->Code, field->Size);
-    // The structure shares the value; a picture is the very same object.
-    if (added) added->Value = field->Value;
+  for (const qmRecordPtr& record : records_) {
+    std::size_t position = 0;
+    for (const qmFieldPtr& field : record->Fields) {
+      const qmFieldPtr added = AddToStructure(position++, field->Name, field->Code, field->Size);
+      // The structure shares the value; a picture is the very same object.
+      if (added) added->Value = field->Value;
+    }
   }
 }
 

@@ -37,8 +37,6 @@ class qmRecords {
 
   // Internal to the object model, the reader and the writer.
   void FillStructure();
-  // FillStructure for one record, which need not be in the list.
-  void FillStructureFrom(const qmRecord& record);
   // FillStructure for the field a record holds at `position` (0-based): adds it to
   // Structure unless the structure has it, and returns the field added (to take the
   // value), or null.
