@@ -23,18 +23,6 @@ using namespace quillmate::testing;
 
 namespace {
 
-// Runs `act` on the next modal dialog once it is shown.
-void OnModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) {
-      OnModal(act);
-      return;
-    }
-    act(modal);
-  });
-}
-
 void Press(QWidget* box, QMessageBox::StandardButton which) {
   auto* message = qobject_cast<QMessageBox*>(box);
   QVERIFY(message != nullptr);
