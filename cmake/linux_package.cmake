@@ -28,11 +28,15 @@ if(TARGET duvoduvo-window)
 endif()
 
 # The manual the window's Help opens (../share/doc/duvoduvo/ from the program's folder).
-# doc-base registers it with the system's documentation browsers (the path assumes /usr).
+# doc-base registers it with Debian's documentation browsers; its entry names the /usr path,
+# so it comes only with an installation into /usr (the Debian package).
 if(TARGET manual)
   install(FILES ${PROJECT_BINARY_DIR}/src/DUVODuvo.pdf DESTINATION ${QM_DOC_DIR})
-  install(FILES ${QM_PACKAGING_DIR}/duvoduvo.doc-base
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base RENAME duvoduvo)
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      file(INSTALL \"${QM_PACKAGING_DIR}/duvoduvo.doc-base\"
+           DESTINATION \"/usr/share/doc-base\" RENAME duvoduvo)
+    endif()")
 endif()
 
 # Text files with the version record filled in.

@@ -19,6 +19,7 @@ program=$root/usr/bin/duvoduvo
 app_id=org.quillmate.duvoduvo
 failed=()
 
+# fail WHAT [DETAILS]
 fail() {
   echo "FAILED: $*" >&2
   failed+=("$1")
@@ -33,7 +34,9 @@ for file in usr/bin/duvoduvo usr/share/doc/duvoduvo/copyright \
   [[ -f "$root/$file" ]] || fail "missing /$file"
 done
 # The manual and the window come with a build that has the window.
+has_window=false
 if dpkg-deb -f "$deb" Depends | grep -q libqt6widgets; then
+  has_window=true
   [[ -f "$root/usr/share/doc/duvoduvo/DUVODuvo.pdf" ]] || fail "missing the manual"
 fi
 
@@ -61,20 +64,22 @@ diff <(sed -E 's/"[^"]*\.bmp"/"picture"/' "$work/again/notes.txt") \
   <(sed -E 's/"[^"]*\.bmp"/"picture"/' "$work/imported.txt") ||
   fail "the exported database does not read back as the example"
 
-echo "== the window opens under Xvfb"
-# Still running after a few seconds means the window is up; 1 would mean no display.
-status=0
-timeout 5 xvfb-run -a "$program" >"$scratch/window.log" 2>&1 || status=$?
-if ((status != 124)); then
-  cat "$scratch/window.log" >&2
-  fail "window: the program ended with status $status"
+if $has_window; then
+  echo "== the window opens under Xvfb"
+  # Still running after a few seconds means the window is up; 1 would mean no display.
+  status=0
+  timeout 5 xvfb-run -a "$program" >"$scratch/window.log" 2>&1 || status=$?
+  if ((status != 124)); then
+    cat "$scratch/window.log" >&2
+    fail "window: the program ended with status $status"
+  fi
 fi
 
 echo "== desktop entry and metainfo"
 # Hints are left out: Office and Utility are both main categories on purpose.
 out=$(desktop-file-validate --no-hints "$root/usr/share/applications/$app_id.desktop" 2>&1) ||
   fail "desktop-file-validate"
-[[ -z "$out" ]] || fail "desktop-file-validate: $out"
+[[ -z "$out" ]] || fail "desktop-file-validate" "$out"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "appstreamcli validate"
 
@@ -83,11 +88,12 @@ man -l "$root/usr/share/man/man1/duvoduvo.1.gz" 2>&1 | grep -q "duvoduvo - conve
   fail "man -l does not render the page"
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
   "$root/usr/share/man/man1/duvoduvo.1.gz" 2>&1 >/dev/null)
-[[ -z "$warnings" ]] || fail "man page warnings: $warnings"
+[[ -z "$warnings" ]] || fail "man-page-warnings" "$warnings"
 
 cd "$repo"
 if ((${#failed[@]} > 0)); then
-  echo "Packaging check failed: ${failed[*]}" >&2
+  echo "Packaging check failed:" >&2
+  printf '  %s\n' "${failed[@]}" >&2
   exit 1
 fi
 echo "Packaging check passed: $deb"

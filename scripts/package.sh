@@ -28,7 +28,7 @@ cxxflags=$(dpkg-buildflags --get CXXFLAGS)
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 echo "== configuring $build/"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_WERROR=ON \
   "${launcher[@]}" \
   "-DCMAKE_CXX_FLAGS=$cxxflags $cppflags" \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
