@@ -1,7 +1,8 @@
 # Installation on Linux and the packages CPack makes of it (DEB and TGZ).
 # `cmake --install <build> --prefix /usr` lays out: bin/duvoduvo (and bin/duvoduvo-window when
 # the window is its own program), share/doc/duvoduvo/ (the manual, copyright, changelog),
-# share/man/man1/duvoduvo.1.gz, the desktop entry, the icon and the AppStream metainfo.
+# share/man/man1/duvoduvo.1.gz and, with the window, the desktop entry, the icon and the
+# AppStream metainfo.
 
 include(GNUInstallDirs)
 
@@ -72,17 +73,19 @@ endif()
 install(FILES ${QM_PACKAGING_DIR}/copyright ${QM_PACKAGING_OUT}/changelog.gz
         DESTINATION ${QM_DOC_DIR})
 
-# Desktop integration.
-install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${QM_PACKAGING_OUT}/${QM_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-foreach(size 48 256)
-  install(FILES ${QM_PACKAGING_DIR}/icons/${size}/${QM_APP_ID}.png
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
-install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+# Desktop integration, for a build with the window.
+if(QM_BUILD_GUI)
+  install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES ${QM_PACKAGING_OUT}/${QM_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+  foreach(size 48 256)
+    install(FILES ${QM_PACKAGING_DIR}/icons/${size}/${QM_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${QM_PACKAGING_DIR}/${QM_APP_ID}.svg
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+endif()
 
 # Packages: cpack -G DEB, cpack -G TGZ from the build folder.
 set(CPACK_PACKAGE_NAME duvoduvo)
@@ -104,7 +107,6 @@ Qt 6 window with a PDF manual.")
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/" "/out/" "/\\\\.git")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -118,7 +120,6 @@ if(QM_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 endif()
 
-set(CPACK_ARCHIVE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 # The .tar.gz holds the tree below the prefix (bin/, share/), to unpack where one likes.
 set(CPACK_PROJECT_CONFIG_FILE ${QM_PACKAGING_OUT}/cpack_per_generator.cmake)
 file(WRITE ${CPACK_PROJECT_CONFIG_FILE} [[

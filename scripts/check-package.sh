@@ -26,19 +26,19 @@ fail() {
 }
 
 echo "== files in the package"
-for file in usr/bin/duvoduvo usr/share/doc/duvoduvo/copyright \
-  usr/share/doc/duvoduvo/changelog.gz usr/share/man/man1/duvoduvo.1.gz \
-  "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
-  "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-  "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
-  [[ -f "$root/$file" ]] || fail "missing /$file"
-done
-# The manual and the window come with a build that has the window.
+files=(usr/bin/duvoduvo usr/share/doc/duvoduvo/copyright usr/share/doc/duvoduvo/changelog.gz
+  usr/share/man/man1/duvoduvo.1.gz)
+# The window, and with it the manual and the desktop files, come with a build that has one.
 has_window=false
 if dpkg-deb -f "$deb" Depends | grep -q libqt6widgets; then
   has_window=true
-  [[ -f "$root/usr/share/doc/duvoduvo/DUVODuvo.pdf" ]] || fail "missing the manual"
+  files+=(usr/share/doc/duvoduvo/DUVODuvo.pdf "usr/share/applications/$app_id.desktop"
+    "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/48x48/apps/$app_id.png"
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg")
 fi
+for file in "${files[@]}"; do
+  [[ -f "$root/$file" ]] || fail "missing /$file"
+done
 
 echo "== database to text, as the definition says"
 work=$scratch/work
@@ -75,13 +75,15 @@ if $has_window; then
   fi
 fi
 
-echo "== desktop entry and metainfo"
-# Hints are left out: Office and Utility are both main categories on purpose.
-out=$(desktop-file-validate --no-hints "$root/usr/share/applications/$app_id.desktop" 2>&1) ||
-  fail "desktop-file-validate"
-[[ -z "$out" ]] || fail "desktop-file-validate" "$out"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
-  fail "appstreamcli validate"
+if $has_window; then
+  echo "== desktop entry and metainfo"
+  # Hints are left out: Office and Utility are both main categories on purpose.
+  out=$(desktop-file-validate --no-hints "$root/usr/share/applications/$app_id.desktop" 2>&1) ||
+    fail "desktop-file-validate"
+  [[ -z "$out" ]] || fail "desktop-file-validate" "$out"
+  appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "appstreamcli validate"
+fi
 
 echo "== man page"
 man -l "$root/usr/share/man/man1/duvoduvo.1.gz" 2>&1 | grep -q "duvoduvo - convert Quillmate" ||
