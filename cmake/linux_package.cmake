@@ -7,6 +7,8 @@
 include(GNUInstallDirs)
 
 set(QM_APP_ID org.quillmate.duvoduvo)
+# The package's version comes from the product's version record: major.minor.revision.
+set(QM_PACKAGE_VERSION "${QM_VERSION_MAJOR}.${QM_VERSION_MINOR}.${QM_VERSION_REVISION}")
 set(QM_HOMEPAGE "https://www.quillmate.org/duvoduvo" CACHE STRING "The program's home page")
 set(QM_PACKAGE_MAINTAINER "The Quillmate developers <packaging@quillmate.org>"
     CACHE STRING "The Maintainer line of the Debian package")
@@ -90,7 +92,7 @@ endif()
 # Packages: cpack -G DEB, cpack -G TGZ from the build folder.
 set(CPACK_PACKAGE_NAME duvoduvo)
 set(CPACK_PACKAGE_VENDOR "The Quillmate developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${QM_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT ${QM_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${QM_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
