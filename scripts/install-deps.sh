@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the run need; only the missing
-# ones, and the package lists are refreshed only when something is missing.
+# Installs the Debian 12 packages the build, the tests and the run need, or the packages
+# named as arguments instead; only the missing ones, and the package lists are refreshed
+# only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   qt6-base-dev libstb-dev
   netpbm imagemagick xvfb xauth groff time
 )
+if (($# > 0)); then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

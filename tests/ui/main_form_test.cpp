@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "ui/help_document.h"
 #include "ui/instruction_texts.h"
 #include "ui/qlmt_form.h"
 #include "ui_test_support.h"
@@ -205,9 +206,12 @@ class MainFormTest : public QObject {
   }
 
   void helpButtonAndF1OpenTheManual() {
-    const std::string manual = ProgramFolder() + "/DUVODuvo.pdf";
-    if (OrdinaryFileExists(manual)) QSKIP("a manual lies beside the test program");
-    const std::string expected = "Install Adobe Acrobat Reader to read:" + manual;
+    const std::vector<std::string> places = ManualPlaces(ProgramFolder());
+    for (const std::string& manual : places) {
+      if (OrdinaryFileExists(manual)) QSKIP("a manual lies where the test program looks");
+    }
+    const std::string expected =
+        "The manual DUVODuvo.pdf was not found. Looked at:\n" + places[0] + "\n" + places[1];
     Click("cmdHelp");
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
