@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds the programs the way users and packagers do: GCC Release (-O3) and Debug, Clang
-# Release, and GCC with Debian's hardening flags. Warnings are errors here (QM_WERROR), so
-# the code stays quiet under every optimiser; a packager's build never turns them on. Only
-# the programs are built, not the tests.
-#   scripts/check-builds.sh [BUILD_ROOT]      (default: build-check/)
+# Release, and (with --hardened) GCC with Debian's hardening flags, which
+# scripts/package.sh builds anyway, so CI leaves it to that script. Warnings are errors
+# here (QM_WERROR), so the code stays quiet under every optimiser; a packager's build never
+# turns them on. Only the programs are built, not the tests.
+#   scripts/check-builds.sh [--hardened] [BUILD_ROOT]      (default: build-check/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build-options.sh
+hardened=0
+if [[ ${1:-} == --hardened ]]; then
+  hardened=1
+  shift
+fi
 root=${1:-build-check}
 jobs=${QM_JOBS:-$(nproc)}
 hardening="-D_FORTIFY_SOURCE=2 -O2 -fstack-protector-strong -Wformat -Werror=format-security"
@@ -26,6 +32,6 @@ build gcc-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_
 build gcc-debug -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
 build clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang
-build gcc-hardened -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+((hardened)) && build gcc-hardened -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
   "-DCMAKE_CXX_FLAGS=$hardening" "-DCMAKE_C_FLAGS=$hardening"
 echo "All builds succeeded."
