@@ -263,12 +263,10 @@ DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& d
     info.sort_info_offset = UInt32At(bytes, kSortInfoOffset);
     info.type = FromAnsi(std::string_view(bytes.data() + kTypeOffset, kCodeWidth));
     info.creator = FromAnsi(std::string_view(bytes.data() + kCreatorOffset, kCodeWidth));
-    info.record_count = static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset));
-    if (info.record_count < 0) {
-      info.file_damage = "its record count is negative";
-    } else if ((info.attributes & 0x0001) == 0) {
-      LookAtRecords(info, bytes, display_name);
-    }
+    // A negative count reads as no records, as the reader takes it.
+    info.record_count =
+        std::max<std::int32_t>(static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset)), 0);
+    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name);
   }
   info.verdict = Verdict(info);
   return info;
@@ -302,8 +300,12 @@ std::string InfoText(const DatabaseInfo& info) {
     if (!info.fields.empty()) {
       text += "Fields:\n";
       for (const FieldSummary& field : info.fields) {
-        text += "  " + field.name + "  " + FieldTypeName(field.code) + "  in " +
-                std::to_string(field.records) + " record" + (field.records == 1 ? "" : "s") + "\n";
+        std::string type = FieldTypeName(field.code);
+        type.resize(std::max<std::size_t>(type.size(), 12), ' ');
+        std::string name = field.name;
+        name.resize(std::max<std::size_t>(name.size(), 4), ' ');
+        text += "  " + name + "  " + type + "  in " + std::to_string(field.records) + " record" +
+                (field.records == 1 ? "" : "s") + "\n";
       }
     }
     std::string pictures = std::to_string(info.pictures);

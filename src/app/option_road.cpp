@@ -16,12 +16,6 @@
 namespace quillmate {
 namespace {
 
-std::string SkippedList(const std::vector<std::int32_t>& records) {
-  std::string text;
-  for (std::int32_t record : records) text += (text.empty() ? "" : ", ") + std::to_string(record);
-  return text;
-}
-
 // -i with long options: one import, told on standard error when it salvages.
 int RunImport(const CommandOptions& options) {
   const ImportJob job{options.request.file, options.output_folder, options.salvage,
@@ -36,14 +30,13 @@ int RunImport(const CommandOptions& options) {
     return kExitFailure;
   }
   if (result.outcome.Partial()) {
-    const std::vector<std::int32_t> skipped = result.outcome.SkippedRecords();
+    // The list again at the end, where it is not lost among the lines above.
+    const std::size_t left_out = result.outcome.SkippedRecords().size();
     std::cerr << "duvoduvo: salvaged " << result.outcome.records_written << " of "
-              << result.outcome.records_in_file << " records into " << result.data_file;
-    if (!skipped.empty()) std::cerr << "; left out record(s) " << SkippedList(skipped);
-    std::cerr << "\n";
+              << result.outcome.records_in_file << " records into " << result.data_file << "; "
+              << left_out << (left_out == 1 ? " record" : " records") << " left out:\n";
     for (const ReadDamage& damage : result.outcome.damage) {
-      if (!damage.record_skipped)
-        std::cerr << "duvoduvo: left empty: " << damage.description << "\n";
+      std::cerr << "duvoduvo:   " << damage.description << "\n";
     }
   }
   return result.exit_status;
