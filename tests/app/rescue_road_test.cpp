@@ -366,11 +366,10 @@ TEST(Batch, TwoHundredDatabasesOnTwoThreadsMatchOneByOneRuns) {
   expected_out += "200 files: 200 converted, 0 partial, 0 failed\n";
   EXPECT_EQ(batch.out, expected_out);
 
-  for (int n = 0; n < kDatabases; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "in/db%03d.pdb", n);
-    ASSERT_EQ(RunProgram(folder, {"-i", name, "-o", "single"}).exit_code, 0) << name;
-  }
+  // One shell runs the program once per database.
+  const RunResult one_by_one = testing::RunShell(
+      folder, "for f in in/*.pdb; do \"$QM\" -i \"$f\" -o single || exit 1; done");
+  ASSERT_EQ(one_by_one.exit_code, 0) << one_by_one.err;
   const auto batch_files = FilesUnder(folder.File("batch"));
   EXPECT_EQ(batch_files.size(), 200u + 2 * 200u + 200u / 4 * (0 + 1 + 2 + 3));
   // The data files name their pictures by the folder given, so each side names its own.
