@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
+#include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
 #include "app/text_data_file.h"
@@ -81,47 +82,76 @@ void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& re
 
 }  // namespace
 
+std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
+  std::vector<std::int32_t> records;
+  for (const ReadDamage& d : damage) {
+    if (d.record_skipped && (records.empty() || records.back() != d.record)) {
+      records.push_back(d.record);
+    }
+  }
+  return records;
+}
+
+ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+  const auto status = [&options](const std::string& line) {
+    if (options.status) options.status(line);
+  };
+  status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
+  // Records are read and written one at a time, so even the largest database is never
+  // held whole; the file is checked whole before the data file is begun.
+  ImportOutcome outcome;
+  auto db = std::make_unique<qmDatabase>();
+  std::unique_ptr<TextDataWriter> writer;
+  std::vector<Column> columns;
+  const auto begin_data_file = [&](std::int32_t count) {
+    outcome.records_in_file = count;
+    status("Writing data: " + FileNameOf(xdf.DataFilename()));
+    // The data file is streamed to a temporary file, which replaces the old one only when
+    // complete; a failure on the way removes it and leaves the old file as it was.
+    writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
+    if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
+    if (count > kMaxCount16) Raise(err::kOverflow);
+    std::vector<std::string> names;
+    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+    columns = ColumnsOf(names, DistinctPictureNames(names), *db);
+  };
+  std::string text;
+  const auto write_record = [&](std::int32_t i, const qmRecord& record) {
+    for (const Column& column : columns) {
+      WriteValue(*writer, column, record, xdf.DataFilename(), i, text);
+    }
+    if (!columns.empty()) writer->EndLine();
+    ++outcome.records_written;
+  };
+  if (options.salvage) {
+    const auto damaged = [&](const ReadDamage& damage) {
+      if (options.damaged) options.damaged(damage);
+      outcome.damage.push_back(damage);
+    };
+    db->SalvageDatabase(xdf.PDBFilename(), begin_data_file, write_record, damaged);
+  } else {
+    db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
+  }
+  writer->Commit();
+  status("Data File Created: " + FileNameOf(xdf.DataFilename()));
+  return outcome;
+}
+
 bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
   Ui().SetWaitCursor(true);
   Ui().ProcessPendingEvents();
   try {
-    AddStatus(ShowProgress, status, "Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
-    // Records are read and written one at a time, so even the largest database is never
-    // held whole; the file is checked whole before the data file is begun.
-    auto db = std::make_unique<qmDatabase>();
-    std::unique_ptr<TextDataWriter> writer;
-    std::vector<Column> columns;
-    std::int32_t record_count = 0;
-    const auto begin_data_file = [&](std::int32_t count) {
-      record_count = count;
-      AddStatus(ShowProgress, status, "Writing data: " + FileNameOf(xdf.DataFilename()));
-      // The data file is streamed to a temporary file, which replaces the old one only when
-      // complete; a failure on the way removes it and leaves the old file as it was.
-      writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
-      if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
-      if (record_count > kMaxCount16) Raise(err::kOverflow);
-      std::vector<std::string> names;
-      for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
-      columns = ColumnsOf(names, DistinctPictureNames(names), *db);
+    ImportOptions options;
+    options.status = [ShowProgress, status](const std::string& line) {
+      AddStatus(ShowProgress, status, line);
     };
-    std::string text;
-    const auto write_record = [&](std::int32_t i, const qmRecord& record) {
-      for (const Column& column : columns) {
-        WriteValue(*writer, column, record, xdf.DataFilename(), i, text);
-      }
-      if (!columns.empty()) writer->EndLine();
-    };
-    db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
-    writer->Commit();
-
-    AddStatus(ShowProgress, status, "Data File Created: " + FileNameOf(xdf.DataFilename()));
+    const ImportOutcome outcome = ImportDatabase(xdf, options);
     if (ShowProgress) {
       Ui().MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
-                          std::to_string(record_count) + " records imported into '" +
+                          std::to_string(outcome.records_in_file) + " records imported into '" +
                           xdf.DataFilename() + "'.",
                       MsgIcon::kInformation, MsgButtons::kOk, "");
     }
-    db.reset();
     EndWaiting();
     return true;
   } catch (...) {

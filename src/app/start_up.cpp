@@ -5,6 +5,8 @@
 #include <new>
 
 #include "app/conversion_runs.h"
+#include "app/long_options.h"
+#include "app/option_road.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
 #include "util/file_names.h"
@@ -68,6 +70,7 @@ int RunRequest(const Request& request) {
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
   LoadPalmPalette();  // both roads draw and match colours with it
   if (args.empty()) return WindowRoad(window_road);
+  if (UsesLongOptions(args)) return RunLongOptions(args);
   return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
 }
 

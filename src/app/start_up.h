@@ -14,6 +14,7 @@ namespace quillmate {
 inline constexpr int kExitSuccess = 0;     // the requested conversion succeeded
 inline constexpr int kExitFailure = 1;     // it failed, or a definition could not be read
 inline constexpr int kExitIncomplete = 2;  // no conversion ran: no mode or no file argument
+inline constexpr int kExitPartial = 3;     // --salvage left records out or pictures empty
 
 // `args` are the program's arguments as the shell split them (POSIX rules). With none, the
 // window road runs (`window_road`, when this build has a window). Messages go through the

@@ -5,7 +5,9 @@
 namespace quillmate {
 
 namespace {
-std::unique_ptr<frmBitmap> g_worker;
+// One worker per thread: its pixel surface is scratch space that runs on several threads
+// must not share.
+thread_local std::unique_ptr<frmBitmap> g_worker;
 }  // namespace
 
 frmBitmap& BitmapWorker() {

@@ -41,9 +41,9 @@ class frmBitmap {
   void DrawDepth8(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
 };
 
-// The one worker, created on first use.
+// The calling thread's worker, created on first use.
 frmBitmap& BitmapWorker();
-// Unloads the worker; the next BitmapWorker() creates a new one (Depth 0).
+// Unloads the calling thread's worker; its next BitmapWorker() creates a new one (Depth 0).
 void ReleaseBitmapWorker();
 
 }  // namespace quillmate

@@ -192,8 +192,9 @@ class NearestColourCells {
   std::vector<std::uint64_t> known_;      // one bit per answer: already worked out
 };
 
-// Depends on g_palette: cleared whenever the palette changes.
-NearestColourCells g_nearest_cells;
+// Depends on g_palette: cleared whenever the palette changes. Each thread works out its own
+// answers (the palette itself is loaded once, before any other thread starts).
+thread_local NearestColourCells g_nearest_cells;
 
 }  // namespace
 

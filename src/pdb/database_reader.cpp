@@ -3,6 +3,7 @@
 // with a numbered error that names the file and the place, never with a read outside the
 // bytes or an allocation the file does not call for.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -90,6 +91,14 @@ class RecordReader {
           kReaderErrorSource);
   }
 
+  // Thrown while salvaging when the record being read is to be left out; every damaged
+  // place in it has been told already.
+  struct RecordLeftOut {};
+
+  // From now on, damage is told to `damaged` instead of raised, and a damaged record is
+  // left out with RecordLeftOut.
+  void SalvageInto(const std::function<void(const ReadDamage&)>* damaged) { damaged_ = damaged; }
+
   // Bytes left from `position` to the end (0 when it lies past the end).
   std::size_t Remaining(std::size_t position) const {
     return position < bytes_.size() ? bytes_.size() - position : 0;
@@ -172,10 +181,18 @@ class RecordReader {
     // As adding the fields to a record would: a name whose key the record holds already.
     ++record_stamp_;
     if (key_seen_.size() < key_numbers_.size()) key_seen_.resize(key_numbers_.size(), 0);
-    for (const Descriptor& d : descriptors) {
-      if (d.key == kNoKey) Raise(err::kInvalidCall);
-      if (key_seen_[d.key] == record_stamp_) Raise(err::kKeyExists);
-      key_seen_[d.key] = record_stamp_;
+    for (std::size_t j = 0; j < descriptors.size(); ++j) {
+      const Descriptor& d = descriptors[j];
+      const auto field = static_cast<std::int32_t>(j + 1);
+      if (d.key == kNoKey) {
+        if (damaged_ == nullptr) Raise(err::kInvalidCall);
+        Fail(i, field, FieldPlace(Where(i), field) + " has a name no field can take");
+      } else if (key_seen_[d.key] == record_stamp_) {
+        if (damaged_ == nullptr) Raise(err::kKeyExists);
+        Fail(i, field, FieldPlace(Where(i), field) + " repeats the name of an earlier field");
+      } else {
+        key_seen_[d.key] = record_stamp_;
+      }
     }
 
     // Only dates and pictures can fail to decode; text, numbers, times and alarms cannot.
@@ -188,11 +205,30 @@ class RecordReader {
       const auto size = static_cast<std::size_t>(d.size);
       positions.push_back(p);
       if (size > 0 && (d.code == kDate || d.code == kDINK)) {
-        values[j] = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(p, size));
-        if (d.code == kDINK && keep_) keep_->pictures.push_back({values[j], BitmapWorker().Depth});
+        std::int16_t depth = 0;
+        try {
+          values[j] = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(p, size));
+          if (d.code == kDINK) depth = BitmapWorker().Depth;
+        } catch (const QmError& error) {
+          if (damaged_ == nullptr) throw;
+          // A picture that cannot be decoded leaves its field empty; a date makes the
+          // record unreadable, since no value may stand in for it.
+          const auto field = static_cast<std::int32_t>(j + 1);
+          const std::string place = FieldPlace(Where(i), field);
+          if (d.code == kDINK) {
+            Fail(i, field,
+                 place + ": its picture cannot be decoded (" + error.Description() +
+                     "); the field is left empty",
+                 false);
+          } else {
+            Fail(i, field, place + ": its date cannot be read (" + error.Description() + ")");
+          }
+        }
+        if (d.code == kDINK && keep_) keep_->pictures.push_back({values[j], depth});
       }
       p += size + size % 2;
     }
+    EndIfFailed();
 
     for (std::size_t j = 0; j < descriptors.size(); ++j) {
       const Descriptor& d = descriptors[j];
@@ -211,17 +247,37 @@ class RecordReader {
  private:
   static constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
 
+  // Damage at record `i` (field `j`, 0 for the record as a whole) described by `text`:
+  // raised as the reader's error, or, while salvaging, told and marked so that the record
+  // is left out once its other damage has been found too.
+  void Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips = true) {
+    if (damaged_ == nullptr) Damaged(text);
+    (*damaged_)(ReadDamage{i, j, text, skips});
+    if (skips) record_failed_ = true;
+  }
+  // Fail, and the record cannot be read any further.
+  void FailNow(std::int32_t i, std::int32_t j, const std::string& text) {
+    Fail(i, j, text);
+    throw RecordLeftOut{};
+  }
+  // Leaves the record out when a Fail marked it.
+  void EndIfFailed() {
+    if (record_failed_) throw RecordLeftOut{};
+  }
+
   // Checks record `i`'s field count, descriptors and the placement of its data, fills
   // descriptors_ and returns where the data begins.
   std::size_t CheckLayout(std::int32_t i) {
+    record_failed_ = false;
     std::size_t p = qmDatabase::RecordOffset(bytes_, i);
-    if (Remaining(p) < kFieldCountSize) Damaged(Where(i) + " starts past the end of the file");
+    if (Remaining(p) < kFieldCountSize)
+      FailNow(i, 0, Where(i) + " starts past the end of the file");
     const std::int16_t k = Int16At(p);
-    if (k < 0) Damaged(Where(i) + " has a negative field count");
+    if (k < 0) FailNow(i, 0, Where(i) + " has a negative field count");
     p += kFieldCountSize;
     const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
     if (Remaining(p) < descriptor_bytes) {
-      Damaged(Where(i) + ": its field descriptors run past the end of the file");
+      FailNow(i, 0, Where(i) + ": its field descriptors run past the end of the file");
     }
     Claim(kFieldCountSize + descriptor_bytes, i);
 
@@ -238,9 +294,10 @@ class RecordReader {
       descriptor.code = Int16At(p + kDescriptorCodeOffset);
       descriptor.size = Int16At(p + kDescriptorSizeOffset);
       descriptor.key = known.key;
-      if (descriptor.size < 0) Damaged(FieldPlace(Where(i), j) + " has a negative size");
+      if (descriptor.size < 0) Fail(i, j, FieldPlace(Where(i), j) + " has a negative size");
       p += kFieldDescriptorSize;
     }
+    EndIfFailed();  // without every size the data cannot be placed
 
     // Every field's data must lie inside the file and suit its type before anything is
     // decoded. A missing padding byte after the last field does no harm.
@@ -250,16 +307,18 @@ class RecordReader {
       const auto size = static_cast<std::size_t>(descriptors[j].size);
       if (size == 0) continue;
       const auto place = [&] { return FieldPlace(Where(i), static_cast<std::int32_t>(j + 1)); };
+      const auto field = static_cast<std::int32_t>(j + 1);
       if (Remaining(data_position) < size) {
-        Damaged(place() + ": its data runs past the end of the file");
+        Fail(i, field, place() + ": its data runs past the end of the file");
+      } else if (size < MinimumDataSize(descriptors[j].code)) {
+        Fail(i, field, place() + ": its data is too short for its type");
+      } else if (descriptors[j].code == kDINK) {
+        ClaimPixels(data_position, size, i, field, place());
       }
-      if (size < MinimumDataSize(descriptors[j].code)) {
-        Damaged(place() + ": its data is too short for its type");
-      }
-      if (descriptors[j].code == kDINK) ClaimPixels(data_position, size, place());
       data_bytes += size;
       data_position += size + size % 2;
     }
+    EndIfFailed();
     Claim(data_bytes, i);
     return p;
   }
@@ -308,22 +367,25 @@ class RecordReader {
 
   void Claim(std::size_t bytes, std::int32_t record) {
     if (bytes > budget_) {
-      Damaged(Where(record) + ": the records claim more bytes than the file holds");
+      FailNow(record, 0, Where(record) + ": the records claim more bytes than the file holds");
     }
     budget_ -= bytes;
   }
 
   // Charges the picture size a DINK field's bitmap header asks for (headers too short or
   // sizes that are negative are left to the decoder's own errors).
-  void ClaimPixels(std::size_t position, std::size_t size, const std::string& place) {
+  void ClaimPixels(std::size_t position, std::size_t size, std::int32_t record, std::int32_t field,
+                   const std::string& place) {
     if (size < kPalmBitmapHeaderSize) return;
     const auto header = bytes_.subspan(position, kPalmBitmapHeaderSize);
     const std::int64_t width = ReadBigEndianInt16(header, kPalmWidthOffset);
     const std::int64_t height = ReadBigEndianInt16(header, kPalmHeightOffset);
     if (width <= 0 || height <= 0) return;
     if (width * height > pixel_budget_) {
-      Damaged(place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels takes the pictures past what the file can hold");
+      Fail(record, field,
+           place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels takes the pictures past what the file can hold");
+      return;
     }
     pixel_budget_ -= width * height;
   }
@@ -342,6 +404,8 @@ class RecordReader {
   std::int64_t pixel_budget_ = 0;
   KeptPictures* keep_ = nullptr;
   KeptPictures* take_ = nullptr;
+  const std::function<void(const ReadDamage&)>* damaged_ = nullptr;
+  bool record_failed_ = false;
 };
 
 }  // namespace
@@ -394,6 +458,51 @@ void qmDatabase::ReadDatabaseBytesRecordByRecord(
   hand_out.TakePicturesFrom(&pictures);
   if (count > 0) hand_out.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) each(i, *hand_out.ReadRecord(i));
+}
+
+void qmDatabase::SalvageDatabase(
+    const std::string& path, const std::function<void(std::int32_t count)>& ready,
+    const std::function<void(std::int32_t index, const qmRecord& record)>& each,
+    const std::function<void(const ReadDamage& damage)>& damaged) {
+  const std::string contents = ReadFile(path);
+  SalvageDatabaseBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path,
+      ready, each, damaged);
+}
+
+void qmDatabase::SalvageDatabaseBytes(
+    std::span<const std::uint8_t> bytes, const std::string& display_name,
+    const std::function<void(std::int32_t count)>& ready,
+    const std::function<void(std::int32_t index, const qmRecord& record)>& each,
+    const std::function<void(const ReadDamage& damage)>& damaged) {
+  const std::int32_t count = std::max<std::int16_t>(ReadHeader(bytes, display_name), 0);
+
+  RecordReader::KeptPictures pictures;
+  RecordReader check(bytes, display_name);
+  check.KeepPicturesIn(&pictures);
+  check.SalvageInto(&damaged);
+  if (count > 0) check.Begin(count);
+  std::vector<bool> left_out(static_cast<std::size_t>(count) + 1, false);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const std::size_t kept = pictures.pictures.size();
+    try {
+      check.CheckRecord(i, Records);
+    } catch (const RecordReader::RecordLeftOut&) {
+      pictures.pictures.resize(kept);  // the second pass takes no picture of this record
+      left_out[static_cast<std::size_t>(i)] = true;
+    }
+  }
+
+  ready(count);
+  if (!each) return;
+  // The records kept passed every check above with more of the budgets left, so they
+  // pass again here.
+  RecordReader hand_out(bytes, display_name);
+  hand_out.TakePicturesFrom(&pictures);
+  if (count > 0) hand_out.Begin(count);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (!left_out[static_cast<std::size_t>(i)]) each(i, *hand_out.ReadRecord(i));
+  }
 }
 
 std::int16_t qmDatabase::ReadHeader(std::span<const std::uint8_t> bytes,

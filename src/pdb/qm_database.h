@@ -21,6 +21,17 @@ inline constexpr int kReaderFileNotFound = 1;  // "File not found: " + path
 inline constexpr int kReaderEncrypted = 2;     // "Database encrypted."
 inline constexpr int kReaderDamaged = 3;       // names the file and the damaged place
 
+// A damaged place a salvaging read found: the record (1-based), the field (1-based; 0 when
+// the record as a whole is meant), the description with its place ("record 3, field 2: its
+// data runs past the end of the file"), and whether the record is left out (a picture that
+// cannot be decoded only leaves its field empty).
+struct ReadDamage {
+  std::int32_t record = 0;
+  std::int32_t field = 0;
+  std::string description;
+  bool record_skipped = true;
+};
+
 class qmDatabase {
  public:
   qmDatabase() = default;
@@ -73,6 +84,26 @@ class qmDatabase {
       std::span<const std::uint8_t> bytes, const std::string& display_name,
       const std::function<void(std::int32_t count)>& ready,
       const std::function<void(std::int32_t index, const qmRecord& record)>& each);
+
+  // ReadDatabaseRecordByRecord that goes on past damage: the header and record list must
+  // be whole, but a record that cannot be read is left out and told to `damaged` with
+  // every damaged place found in it, and a picture that cannot be decoded leaves its field
+  // empty (and is told too). `ready` learns the count of records in the file; `each`
+  // receives the whole records with their place in the file. With `each` empty the
+  // records are checked only.
+  void SalvageDatabase(const std::string& path,
+                       const std::function<void(std::int32_t count)>& ready,
+                       const std::function<void(std::int32_t index, const qmRecord& record)>& each,
+                       const std::function<void(const ReadDamage& damage)>& damaged);
+  void SalvageDatabaseBytes(
+      std::span<const std::uint8_t> bytes, const std::string& display_name,
+      const std::function<void(std::int32_t count)>& ready,
+      const std::function<void(std::int32_t index, const qmRecord& record)>& each,
+      const std::function<void(const ReadDamage& damage)>& damaged);
+
+  // The raw header dates (seconds from 1904-01-01 as stored).
+  std::int32_t CreationDate() const { return creation_date_; }
+  std::int32_t ModificationDate() const { return modification_date_; }
 
   // Internal to the reader (public for tests). The body offset stored in record entry
   // `i` (1-based); the caller guarantees that the entry lies inside `file`.

@@ -393,7 +393,7 @@ void QLMTController::OfferToSaveDefinition() {
   qmXDF& xdf = *CurrentXDF_;
   if (xdf.Filename.empty()) {
     const std::string data = xdf.DataFilename();
-    xdf.Filename = FolderOf(data) + BaseNameOf(data) + ".xdf";
+    xdf.Filename = DefinitionFileFor(data);
     const std::string question = "A transfer definition file (" + xdf.Filename +
                                  ") will be nessessary\rto convert '" + data +
                                  "' back to a Palm Database.\rWould you like for this file to "

@@ -6,6 +6,7 @@
 
 #include "app/text_data_file.h"
 #include "util/error.h"
+#include "util/file_names.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
 #include "xdf/four_characters.h"
@@ -184,6 +185,10 @@ void qmXDF::Save() {
     RaiseNamingFile(error, "definition file", Filename);
   }
   IsChanged = false;
+}
+
+std::string DefinitionFileFor(const std::string& data_filename) {
+  return FolderOf(data_filename) + BaseNameOf(data_filename) + ".xdf";
 }
 
 }  // namespace quillmate

@@ -39,4 +39,8 @@ class qmXDF {
   std::vector<std::int16_t> field_types_;
 };
 
+// The definition file that goes with a data file: its name with ".xdf", beside it. The
+// definition an import fills in is saved there to convert the data file back.
+std::string DefinitionFileFor(const std::string& data_filename);
+
 }  // namespace quillmate

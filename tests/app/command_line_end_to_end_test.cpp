@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_program.h"
 #include "app/sample_database.h"
 #include "app/scratch_folder.h"
 #include "bitmap/picture_file.h"
@@ -20,40 +21,11 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ReadBytes;
+using testing::RunProgram;
+using testing::RunResult;
 using testing::SampleDatabase;
 using testing::ScratchFolder;
 using testing::WriteBytes;
-
-struct RunResult {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// Runs the program in `folder` with `args`, standard output and error captured apart.
-RunResult RunProgram(const ScratchFolder& folder, const std::vector<std::string>& args) {
-  std::string command = "cd " + ShellQuoted(folder.Path()) + " && " + ShellQuoted(QM_PROGRAM_PATH);
-  for (const auto& arg : args) command += " " + ShellQuoted(arg);
-  const std::string out = folder.File(".stdout"), err = folder.File(".stderr");
-  command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return result;
-}
 
 // Every record's fields by name (pictures by pixels), in a form to compare databases by.
 std::vector<std::vector<testing::FieldValue>> ContentsOf(const std::string& path) {

@@ -1,0 +1,31 @@
+// Many imports in one call: every file named and every .pdb in each folder named, each as
+// its own run, on several threads at once. One line per file in the order named, then a
+// summary; the exit status is the worst of the files'.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/import_job.h"
+
+namespace quillmate {
+
+struct BatchOptions {
+  std::vector<std::string> inputs;  // files and folders, as named
+  int jobs = 0;                     // 0: one per processor
+  bool salvage = false;
+  bool save_definition = false;
+  std::string output_folder;
+  bool show_progress = false;  // a progress line on `err` (for a terminal)
+};
+
+// The files a batch converts: each file named, then each folder's .pdb files (any case of
+// the extension) in name order. A name that is neither stays, to fail as a missing file.
+std::vector<std::string> BatchFiles(const std::vector<std::string>& inputs);
+
+// Runs the batch; returns 0, 3 (some partial, none failed), 1 (some failed) or 2 (no file).
+// The thread-shared state of the core must be set up first (the palette loaded).
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quillmate

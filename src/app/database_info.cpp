@@ -1,0 +1,448 @@
+#include "app/database_info.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <utility>
+
+#include "app/json_writer.h"
+#include "model/qm_field.h"
+#include "pdb/pdb_layout.h"
+#include "util/error.h"
+#include "util/platform/ansi.h"
+#include "util/platform/files.h"
+
+namespace quillmate {
+
+using namespace pdb;
+
+namespace {
+
+std::uint32_t UInt32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 4; ++k)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+  return value;
+}
+
+std::uint16_t UInt16At(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                    static_cast<unsigned char>(bytes[at + 1]));
+}
+
+std::string TrimZeros(std::string text) {
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
+}
+
+StoredDate DateAt(const std::string& bytes, std::size_t at,
+                  const std::array<std::uint8_t, 4>* placeholder) {
+  StoredDate date;
+  date.seconds = UInt32At(bytes, at);
+  if (placeholder != nullptr) {
+    date.placeholder =
+        std::equal(placeholder->begin(), placeholder->end(), bytes.begin() + at,
+                   [](std::uint8_t a, char b) { return a == static_cast<unsigned char>(b); });
+  }
+  return date;
+}
+
+// The civil date of a day count from 1970-01-01 (proleptic Gregorian calendar).
+void CivilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  year = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = doy - (153 * mp + 2) / 5 + 1;
+  month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++year;
+}
+
+// The type and creator as a reader sees them, for verdicts.
+std::string TypeAndCreator(const DatabaseInfo& info) {
+  return "type " + TrimZeros(info.type) + ", creator " + TrimZeros(info.creator);
+}
+
+void Summarize(DatabaseInfo& info, const qmRecord& record,
+               std::map<std::pair<std::string, std::int32_t>, std::size_t>& field_index) {
+  ++info.records_whole;
+  for (const qmFieldPtr& field : record.Fields) {
+    const auto key = std::make_pair(TrimZeros(std::string(field->Name.View())), field->Code);
+    auto [at, added] = field_index.emplace(key, info.fields.size());
+    if (added) info.fields.push_back({key.first, field->Code, 0});
+    ++info.fields[at->second].records;
+    if (field->Code == kDINK && field->Value.HoldsPicture()) {
+      const PicturePtr picture = field->Value.ToPicture();
+      ++info.pictures;
+      const int depth = field->Depth;
+      if (std::find(info.picture_depths.begin(), info.picture_depths.end(), depth) ==
+          info.picture_depths.end()) {
+        info.picture_depths.push_back(depth);
+        std::sort(info.picture_depths.begin(), info.picture_depths.end());
+      }
+      const std::int64_t pixels = std::int64_t{picture->Width()} * picture->Height();
+      if (pixels > std::int64_t{info.largest_picture_width} * info.largest_picture_height) {
+        info.largest_picture_width = picture->Width();
+        info.largest_picture_height = picture->Height();
+      }
+    }
+  }
+}
+
+// Reads the records as a salvaging import would, filling the summaries and the damage.
+void LookAtRecords(DatabaseInfo& info, std::string bytes, const std::string& display_name) {
+  // A file with an application-info block is refused by the reader; its records are still
+  // looked at, to tell this product's databases from others.
+  for (std::size_t k = 0; k < 4; ++k) bytes[kAppInfoOffset + k] = 0;
+  std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
+  qmDatabase db;
+  try {
+    db.SalvageDatabaseBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), display_name,
+        [](std::int32_t) {},
+        [&](std::int32_t, const qmRecord& record) { Summarize(info, record, field_index); },
+        [&](const ReadDamage& damage) { info.damage.push_back(damage); });
+  } catch (const QmError& error) {
+    info.file_damage = error.Description();
+  }
+}
+
+std::string Verdict(DatabaseInfo& info) {
+  if (!info.header_whole) return "damaged: it is shorter than the 78-byte header";
+  if (info.attributes & 0x0001) {
+    return "not a database of this product: it is a resource database (" + TypeAndCreator(info) +
+           ")";
+  }
+  const bool records_foreign = info.record_count > 0 && info.records_whole == 0;
+  if (info.app_info_offset != 0) {
+    if (!info.file_damage.empty() || records_foreign || info.record_count == 0) {
+      return "not a database of this product (" + TypeAndCreator(info) + ")";
+    }
+    return "refused: it has an application-info block";
+  }
+  if (!info.file_damage.empty()) return "damaged: " + info.file_damage;
+  if (records_foreign) {
+    return "not a database of this product (" + TypeAndCreator(info) +
+           "): none of its records has this product's layout";
+  }
+  if (!info.damage.empty()) {
+    const std::int32_t left_out = info.record_count - info.records_whole;
+    std::int32_t empty_pictures = 0;
+    for (const ReadDamage& d : info.damage) empty_pictures += d.record_skipped ? 0 : 1;
+    std::string text = "damaged: ";
+    if (left_out > 0) {
+      text += std::to_string(left_out) + " of " + std::to_string(info.record_count) +
+              " records cannot be read";
+    }
+    if (empty_pictures > 0) {
+      if (left_out > 0) text += ", ";
+      text += std::to_string(empty_pictures) + " picture" + (empty_pictures == 1 ? "" : "s") +
+              " cannot be decoded";
+    }
+    return text + " (--salvage imports the rest)";
+  }
+  info.convertible = true;
+  return "yes";
+}
+
+void WriteDate(JsonWriter& json, const StoredDate& date) {
+  json.BeginObject();
+  json.Key("seconds_since_1904");
+  json.Number(date.seconds);
+  json.Key("text");
+  json.String(date.Text());
+  json.Key("placeholder");
+  json.Bool(date.placeholder);
+  json.EndObject();
+}
+
+std::string DateLine(const StoredDate& date) {
+  return date.Text() +
+         (date.placeholder ? " (placeholder bytes written by this program, not a real date)" : "");
+}
+
+std::string Hex16(std::uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& items, const std::string& separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+
+}  // namespace
+
+std::string StoredDate::Text() const {
+  if (seconds == 0) return "never";
+  // 1904-01-01 is 24107 days before 1970-01-01.
+  const std::int64_t days = std::int64_t{seconds / 86400} - 24107;
+  const std::uint32_t rest = seconds % 86400;
+  std::int64_t year = 0;
+  unsigned month = 0, day = 0;
+  CivilFromDays(days, year, month, day);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u:%02u", static_cast<long long>(year),
+                month, day, rest / 3600, rest / 60 % 60, rest % 60);
+  return text;
+}
+
+std::vector<std::string> AttributeNames(std::uint16_t attributes) {
+  static constexpr std::array<std::pair<std::uint16_t, const char*>, 13> kNames = {{
+      {0x0001, "resource database"},
+      {0x0002, "read-only"},
+      {0x0004, "application info changed"},
+      {0x0008, "backup"},
+      {0x0010, "newer copy may replace it"},
+      {0x0020, "reset after install"},
+      {0x0040, "copy-protected"},
+      {0x0080, "file stream"},
+      {0x0100, "hidden"},
+      {0x0200, "launchable data"},
+      {0x0400, "recyclable"},
+      {0x0800, "bundled"},
+      {0x8000, "open"},
+  }};
+  std::vector<std::string> names;
+  for (const auto& [bit, name] : kNames) {
+    if (attributes & bit) names.emplace_back(name);
+  }
+  return names;
+}
+
+std::string FieldTypeName(std::int32_t code) {
+  switch (code) {
+    case kAlphaNumeric:
+      return "AlphaNumeric";
+    case kBoolean:
+      return "Boolean";
+    case kDate:
+      return "Date";
+    case kTime:
+      return "Time";
+    case kDIcon:
+      return "DIcon";
+    case kDINK:
+      return "DINK";
+    case kAlarm:
+      return "Alarm";
+    default:
+      return "unknown (" + std::to_string(code) + ")";
+  }
+}
+
+DatabaseInfo InspectDatabase(const std::string& path) {
+  if (!OrdinaryFileExists(path)) {
+    Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
+  }
+  return InspectDatabaseBytes(ReadWholeFile(path), path);
+}
+
+DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name) {
+  DatabaseInfo info;
+  info.file = display_name;
+  info.file_size = bytes.size();
+  info.header_whole = bytes.size() >= kHeaderSize;
+  if (info.header_whole) {
+    const std::string_view name_field(bytes.data() + kNameOffset, kNameWidth);
+    info.name = FromAnsi(name_field.substr(0, name_field.find('\0')));
+    info.attributes = UInt16At(bytes, kAttributesOffset);
+    info.version = UInt16At(bytes, kVersionOffset);
+    info.created = DateAt(bytes, kCreationDateOffset, &kNewCreationDateBytes);
+    info.modified = DateAt(bytes, kModificationDateOffset, &kNewModificationDateBytes);
+    info.backed_up = DateAt(bytes, kBackupDateOffset, nullptr);
+    info.modification_number = UInt32At(bytes, kModificationNumberOffset);
+    info.app_info_offset = UInt32At(bytes, kAppInfoOffset);
+    info.sort_info_offset = UInt32At(bytes, kSortInfoOffset);
+    info.type = FromAnsi(std::string_view(bytes.data() + kTypeOffset, kCodeWidth));
+    info.creator = FromAnsi(std::string_view(bytes.data() + kCreatorOffset, kCodeWidth));
+    // A negative count reads as no records, as the reader takes it.
+    info.record_count =
+        std::max<std::int32_t>(static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset)), 0);
+    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name);
+  }
+  info.verdict = Verdict(info);
+  return info;
+}
+
+std::string InfoText(const DatabaseInfo& info) {
+  std::string text;
+  const auto line = [&text](const std::string& label, const std::string& value) {
+    text += label;
+    text.append(label.size() < 14 ? 14 - label.size() : 1, ' ');
+    text += value + "\n";
+  };
+  line("File:", info.file + " (" + std::to_string(info.file_size) + " bytes)");
+  if (info.header_whole) {
+    line("Name:", info.name);
+    line("Type:", TrimZeros(info.type));
+    line("Creator:", TrimZeros(info.creator));
+    const std::vector<std::string> names = AttributeNames(info.attributes);
+    line("Attributes:",
+         Hex16(info.attributes) + (names.empty() ? "" : " (" + Joined(names, ", ") + ")"));
+    line("Version:", std::to_string(info.version));
+    line("Changes:", std::to_string(info.modification_number));
+    line("Created:", DateLine(info.created));
+    line("Modified:", DateLine(info.modified));
+    line("Backed up:", DateLine(info.backed_up));
+    if (info.app_info_offset != 0) {
+      line("App info:", "block at byte " + std::to_string(info.app_info_offset));
+    }
+    line("Records:", std::to_string(info.record_count) + " (" + std::to_string(info.records_whole) +
+                         " read whole)");
+    if (!info.fields.empty()) {
+      text += "Fields:\n";
+      for (const FieldSummary& field : info.fields) {
+        std::string type = FieldTypeName(field.code);
+        type.resize(std::max<std::size_t>(type.size(), 12), ' ');
+        std::string name = field.name;
+        name.resize(std::max<std::size_t>(name.size(), 4), ' ');
+        text += "  " + name + "  " + type + "  in " + std::to_string(field.records) + " record" +
+                (field.records == 1 ? "" : "s") + "\n";
+      }
+    }
+    std::string pictures = std::to_string(info.pictures);
+    if (info.pictures > 0) {
+      std::vector<std::string> depths;
+      for (int depth : info.picture_depths) depths.push_back(std::to_string(depth));
+      pictures += " (depth " + Joined(depths, ", ") + "; largest " +
+                  std::to_string(info.largest_picture_width) + " x " +
+                  std::to_string(info.largest_picture_height) + ")";
+    }
+    line("Pictures:", pictures);
+  }
+  if (info.convertible || info.verdict.starts_with("damaged")) {
+    // Damage is listed only for this product's databases; another product's records would
+    // all read as damaged.
+    for (const ReadDamage& damage : info.damage) line("Damage:", damage.description);
+  }
+  line("Convertible:", info.convertible ? "yes" : "no: " + info.verdict);
+  return text;
+}
+
+std::string InfoJson(const DatabaseInfo& info) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("file");
+  json.String(info.file);
+  json.Key("size");
+  json.Number(static_cast<std::int64_t>(info.file_size));
+  if (info.header_whole) {
+    json.Key("name");
+    json.String(info.name);
+    json.Key("type");
+    json.String(info.type);
+    json.Key("creator");
+    json.String(info.creator);
+    json.Key("attributes");
+    json.BeginObject();
+    json.Key("value");
+    json.Number(info.attributes);
+    json.Key("names");
+    json.BeginArray();
+    for (const std::string& name : AttributeNames(info.attributes)) json.String(name);
+    json.EndArray();
+    json.EndObject();
+    json.Key("version");
+    json.Number(info.version);
+    json.Key("modification_number");
+    json.Number(info.modification_number);
+    json.Key("created");
+    WriteDate(json, info.created);
+    json.Key("modified");
+    WriteDate(json, info.modified);
+    json.Key("backed_up");
+    WriteDate(json, info.backed_up);
+    json.Key("app_info_offset");
+    json.Number(info.app_info_offset);
+    json.Key("sort_info_offset");
+    json.Number(info.sort_info_offset);
+    json.Key("records");
+    json.Number(info.record_count);
+    json.Key("records_whole");
+    json.Number(info.records_whole);
+    json.Key("fields");
+    json.BeginArray();
+    for (const FieldSummary& field : info.fields) {
+      json.BeginObject();
+      json.Key("name");
+      json.String(field.name);
+      json.Key("type");
+      json.String(FieldTypeName(field.code));
+      json.Key("type_code");
+      json.Number(field.code);
+      json.Key("records");
+      json.Number(field.records);
+      json.EndObject();
+    }
+    json.EndArray();
+    json.Key("pictures");
+    json.BeginObject();
+    json.Key("count");
+    json.Number(info.pictures);
+    json.Key("depths");
+    json.BeginArray();
+    for (int depth : info.picture_depths) json.Number(depth);
+    json.EndArray();
+    json.Key("largest");
+    if (info.pictures > 0) {
+      json.BeginObject();
+      json.Key("width");
+      json.Number(info.largest_picture_width);
+      json.Key("height");
+      json.Number(info.largest_picture_height);
+      json.EndObject();
+    } else {
+      json.Null();
+    }
+    json.EndObject();
+  }
+  json.Key("damage");
+  json.BeginArray();
+  if (info.convertible || info.verdict.starts_with("damaged")) {
+    for (const ReadDamage& damage : info.damage) {
+      json.BeginObject();
+      json.Key("record");
+      json.Number(damage.record);
+      json.Key("field");
+      json.Number(damage.field);
+      json.Key("description");
+      json.String(damage.description);
+      json.Key("record_left_out");
+      json.Bool(damage.record_skipped);
+      json.EndObject();
+    }
+  }
+  json.EndArray();
+  json.Key("convertible");
+  json.Bool(info.convertible);
+  json.Key("verdict");
+  json.String(info.verdict);
+  json.EndObject();
+  return json.Text() + "\n";
+}
+
+std::string CheckText(const DatabaseInfo& info) {
+  std::string text;
+  if (info.verdict.starts_with("damaged")) {
+    for (const ReadDamage& damage : info.damage) {
+      text += info.file + ": " + damage.description + "\n";
+    }
+  }
+  if (info.convertible) {
+    text += info.file + ": whole (" + std::to_string(info.record_count) + " record" +
+            (info.record_count == 1 ? "" : "s") + ")\n";
+  } else {
+    text += info.file + ": " + info.verdict + "\n";
+  }
+  return text;
+}
+
+}  // namespace quillmate

@@ -1,0 +1,42 @@
+// The import itself, without the messages of a run: a Palm database to a text data file
+// (+ one bitmap file per picture), strict or salvaging. ConvertPdbToText wraps it for the
+// window and the command line; the batch runs it on several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pdb/qm_database.h"
+#include "xdf/qm_xdf.h"
+
+namespace quillmate {
+
+struct ImportOptions {
+  // Leave out the records that cannot be read (and empty the pictures that cannot be
+  // decoded) instead of failing the whole import.
+  bool salvage = false;
+  // Told each damaged place as it is found (salvage only); may be empty.
+  std::function<void(const ReadDamage&)> damaged;
+  // Told each status line of the run; may be empty.
+  std::function<void(const std::string&)> status;
+};
+
+struct ImportOutcome {
+  std::int32_t records_in_file = 0;
+  std::int32_t records_written = 0;
+  std::vector<ReadDamage> damage;  // every damaged place salvage found, in file order
+
+  // Salvage left something out or empty.
+  bool Partial() const { return !damage.empty(); }
+  // The records left out, in file order.
+  std::vector<std::int32_t> SkippedRecords() const;
+};
+
+// Imports the database `xdf` names into its data file, filling an empty definition from the
+// database. Raises on failure; the data file is replaced only when complete, so a failure
+// leaves an older one as it was. Uses no user-interface service.
+ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options = {});
+
+}  // namespace quillmate

@@ -1,0 +1,68 @@
+#include "app/import_job.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/run_messages.h"
+#include "app/start_up.h"
+#include "util/error.h"
+#include "util/file_names.h"
+#include "util/platform/regional.h"
+#include "xdf/qm_xdf.h"
+
+namespace quillmate {
+namespace {
+
+// Makes the output folder (and its parents) when missing.
+void MakeOutputFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    Raise(75, "The output folder " + folder + " cannot be made: " +
+                  (error ? error.message() : std::string("a file has that name")));
+  }
+}
+
+}  // namespace
+
+std::string DataFileFor(const std::string& database, const std::string& output_folder) {
+  const std::string folder = output_folder.empty() ? FolderOf(database) : output_folder;
+  const std::string name = BaseNameOf(database) + ".txt";
+  return output_folder.empty() ? folder + name : JoinPath(folder, name);
+}
+
+ImportJobResult RunImportJob(const ImportJob& job,
+                             const std::function<void(const ReadDamage&)>& damaged) {
+  ImportJobResult result;
+  try {
+    qmXDF xdf;
+    if (UpperCase(ExtensionOf(job.input)) == ".PDB") {
+      xdf.SetPDBFilename(job.input);
+      xdf.SetDataFilename(DataFileFor(job.input, job.output_folder));
+    } else {
+      xdf.Load(job.input);
+      if (!job.output_folder.empty()) {
+        xdf.SetDataFilename(JoinPath(job.output_folder, FileNameOf(xdf.DataFilename())));
+      }
+    }
+    result.data_file = xdf.DataFilename();
+    if (!job.output_folder.empty()) MakeOutputFolder(job.output_folder);
+    ImportOptions options;
+    options.salvage = job.salvage;
+    options.damaged = damaged;
+    result.outcome = ImportDatabase(xdf, options);
+    if (job.save_definition) {
+      xdf.Filename = DefinitionFileFor(xdf.DataFilename());
+      xdf.Save();
+      result.definition = xdf.Filename;
+    }
+    result.exit_status = result.outcome.Partial() ? kExitPartial : kExitSuccess;
+  } catch (...) {
+    const CaughtError error = DescribeCurrentException();
+    result.error = "Error: " + error.description + " (" + std::to_string(error.number) + ")";
+    result.exit_status = kExitFailure;
+  }
+  return result;
+}
+
+}  // namespace quillmate

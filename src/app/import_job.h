@@ -1,0 +1,36 @@
+// One import as the long options ask for it: a database or a definition, an optional
+// folder for the output, salvage, and the definition saved beside the data file. Shared by
+// the single import of -i and by every file of a batch. Uses no user-interface service.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/import_database.h"
+
+namespace quillmate {
+
+struct ImportJob {
+  std::string input;          // a .pdb file, or a definition (.xdf) naming one
+  std::string output_folder;  // empty: where the definition (or beside the database) says
+  bool salvage = false;
+  bool save_definition = false;
+};
+
+struct ImportJobResult {
+  int exit_status = 1;  // 0 whole, 3 partial (salvage left something out), 1 failed
+  ImportOutcome outcome;
+  std::string data_file;   // the data file written (or that would have been)
+  std::string definition;  // the definition saved, when asked for
+  std::string error;       // "Error: <description> (<number>)" when the job failed
+};
+
+// The data file of a database imported without a definition: its name with .txt, in
+// `output_folder` or else beside it.
+std::string DataFileFor(const std::string& database, const std::string& output_folder);
+
+// Runs the job; never raises. `damaged` (may be empty) is told each damaged place salvage finds.
+ImportJobResult RunImportJob(const ImportJob& job,
+                             const std::function<void(const ReadDamage&)>& damaged = {});
+
+}  // namespace quillmate

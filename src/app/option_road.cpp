@@ -1,0 +1,99 @@
+#include "app/option_road.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <new>
+
+#include "app/batch_run.h"
+#include "app/database_info.h"
+#include "app/import_job.h"
+#include "app/long_options.h"
+#include "app/run_messages.h"
+#include "app/start_up.h"
+#include "util/error.h"
+
+namespace quillmate {
+namespace {
+
+// -i with long options: one import, told on standard error when it salvages.
+int RunImport(const CommandOptions& options) {
+  const ImportJob job{options.request.file, options.output_folder, options.salvage,
+                      options.save_definition};
+  const auto damaged = [](const ReadDamage& damage) {
+    std::cerr << "duvoduvo: " << damage.description
+              << (damage.record_skipped ? " (record left out)" : "") << "\n";
+  };
+  const ImportJobResult result = RunImportJob(job, damaged);
+  if (result.exit_status == kExitFailure) {
+    ShowRunError(result.error);  // as the classic import reports it
+    return kExitFailure;
+  }
+  if (result.outcome.Partial()) {
+    // The list again at the end, where it is not lost among the lines above.
+    const std::size_t left_out = result.outcome.SkippedRecords().size();
+    std::cerr << "duvoduvo: salvaged " << result.outcome.records_written << " of "
+              << result.outcome.records_in_file << " records into " << result.data_file << "; "
+              << left_out << (left_out == 1 ? " record" : " records") << " left out:\n";
+    for (const ReadDamage& damage : result.outcome.damage) {
+      std::cerr << "duvoduvo:   " << damage.description << "\n";
+    }
+  }
+  return result.exit_status;
+}
+
+int RunOptions(const CommandOptions& options) {
+  switch (options.mode) {
+    case OptionMode::kHelp:
+      std::cout << HelpText();
+      return kExitSuccess;
+    case OptionMode::kVersion:
+      std::cout << ProgramVersionText();
+      return kExitSuccess;
+    case OptionMode::kInfo: {
+      const DatabaseInfo info = InspectDatabase(options.request.file);
+      std::cout << (options.json ? InfoJson(info) : InfoText(info));
+      return kExitSuccess;
+    }
+    case OptionMode::kCheck: {
+      const DatabaseInfo info = InspectDatabase(options.request.file);
+      std::cout << CheckText(info);
+      return info.convertible ? kExitSuccess : kExitFailure;
+    }
+    case OptionMode::kBatch: {
+      BatchOptions batch;
+      batch.inputs = options.files;
+      batch.jobs = options.jobs;
+      batch.salvage = options.salvage;
+      batch.save_definition = options.save_definition;
+      batch.output_folder = options.output_folder;
+      batch.show_progress = ::isatty(STDERR_FILENO) == 1;
+      return RunBatch(batch, std::cout, std::cerr);
+    }
+    case OptionMode::kClassic:
+      break;
+  }
+  if (!options.request.IsComplete()) return kExitIncomplete;
+  if (options.request.mode == RequestMode::kImport) return RunImport(options);
+  return RunRequest(options.request);
+}
+
+}  // namespace
+
+int RunLongOptions(const std::vector<std::string>& args) {
+  try {
+    return RunOptions(ReadCommandOptions(args));
+  } catch (const OptionError& error) {
+    std::cerr << "duvoduvo: " << error.text << " (duvoduvo --help lists the options)\n";
+    return kExitIncomplete;
+  } catch (const QmError& e) {
+    std::cerr << "duvoduvo: error " << e.Number() << ": " << e.Description() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "duvoduvo: error 7: Out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "duvoduvo: unexpected error: " << e.what() << "\n";
+  }
+  return kExitFailure;
+}
+
+}  // namespace quillmate
