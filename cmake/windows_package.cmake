@@ -36,4 +36,5 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quillmate File Conversion Utility")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME duvoduvo-${PROJECT_VERSION}-win64)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_STRIP_FILES TRUE)  # the debugging symbols stay in the build folder
 include(CPack)

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 # ---- What it needs ------------------------------------------------------------------------
-packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine64 googletest libstb-dev locales)
+packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine64 googletest libstb-dev locales
+  groff unzip)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -247,6 +248,15 @@ done
 run_windows "$work/usage-win" 1 -i missing.pdb
 run_linux "$work/usage-lin" 1 -i missing.pdb
 grep -q "missing.pdb" "$work/usage-win/stderr.txt" || fail "no message naming missing.pdb"
+
+echo "== the zip"
+cmake --build build-windows --target package >/dev/null
+zip=$(ls build-windows/duvoduvo-*-win64.zip)
+listing=$(unzip -Z1 "$zip")
+for file in duvoduvo.exe DUVODuvo.pdf README.md licences-windows.txt; do
+  grep -q "/$file\$" <<<"$listing" || fail "$zip holds no $file"
+done
+echo "   $zip: $(unzip -l "$zip" | tail -1)"
 
 if ((${#failed[@]} > 0)); then
   echo "Windows tests failed: ${failed[*]}" >&2
