@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <process.h>
+
+#include "util/platform/wide_text_windows.h"
 #else
 #include <unistd.h>
 #endif
@@ -30,11 +32,14 @@ int LaunchWindowProgram() {
               << "  duvoduvo -e file.xdf               text to Palm database\n";
     return 1;
   }
-  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
 #ifdef _WIN32
-  const intptr_t status = _spawnv(_P_WAIT, path.c_str(), argv);
+  // By its UTF-16 name, so a folder with any characters works.
+  const std::wstring wide = ToWide(path);
+  const wchar_t* const argv[] = {wide.c_str(), nullptr};
+  const intptr_t status = _wspawnv(_P_WAIT, wide.c_str(), argv);
   if (status != -1) return static_cast<int>(status);
 #else
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execv(path.c_str(), argv);
 #endif
   std::cerr << "duvoduvo: the window program " << path

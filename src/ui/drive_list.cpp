@@ -14,7 +14,9 @@ QString NativeFolder(const QString& path) {
 
 QStringList DriveRoots() {
   QStringList roots;
-#ifdef _WIN32
+#ifdef Q_OS_WIN
+  // Every drive letter in use, as "C:/"; a drive without a medium is listed too, as the
+  // classic drive list does, and only its label is left out (Refresh).
   for (const QFileInfo& drive : QDir::drives()) roots << drive.absoluteFilePath();
 #else
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -57,8 +59,15 @@ void DriveList::Refresh() {
   clear();
   for (const QString& root : DriveRoots()) {
     const QStorageInfo volume(root);
+#ifdef Q_OS_WIN
+    // "C:" as Windows users know their drives; a drive without a medium has no label.
+    QString label = NativeFolder(root);
+    if (label.endsWith(QLatin1Char('\\'))) label.chop(1);
+    const QString name = volume.isReady() ? volume.name() : QString();
+#else
     QString label = NativeFolder(root);
     const QString name = volume.displayName();
+#endif
     if (!name.isEmpty() && name != root) label += QStringLiteral("  [") + name + QLatin1Char(']');
     addItem(label, root);
   }

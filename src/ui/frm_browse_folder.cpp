@@ -21,7 +21,9 @@ namespace {
 // Creates one folder level; the platform's description of the failure, or empty text.
 std::string CreateOneFolder(const std::string& path) {
   std::error_code error;
-  const bool created = std::filesystem::create_directory(std::filesystem::path(path), error);
+  // The program's text is UTF-8; a u8string path reads it so on Windows too.
+  const std::filesystem::path folder(std::u8string(path.begin(), path.end()));
+  const bool created = std::filesystem::create_directory(folder, error);
   if (!created && !error) error = std::make_error_code(std::errc::file_exists);
   return error ? error.message() : std::string();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ class ConversionRunTest : public ::testing::Test {
 };
 
 std::string ExpectedSampleText(const std::string& folder) {
-  return testing::SampleText(folder + "/data");
+  return testing::SampleText((std::filesystem::path(folder) / "data").string());
 }
 
 TEST_F(ConversionRunTest, ImportWritesEveryTypeAndFillsTheDefinition) {
@@ -121,8 +122,8 @@ TEST_F(ConversionRunTest, ImportFollowsTheDefinitionsColumnsNotItsTypes) {
 
   ASSERT_TRUE(ConvertPdbToText(xdf, false));
   EXPECT_FALSE(xdf.IsChanged);
-  EXPECT_EQ(ReadBytes(data), "\"7\",\"\",\"" + folder_.Path() + "/data-Pic_-00001.bmp\"\r\n" +
-                                 "\"-2\",\"\",\"" + folder_.Path() + "/data-Pic_-00002.bmp\"\r\n" +
+  EXPECT_EQ(ReadBytes(data), "\"7\",\"\",\"" + folder_.File("data-Pic_-00001.bmp") + "\"\r\n" +
+                                 "\"-2\",\"\",\"" + folder_.File("data-Pic_-00002.bmp") + "\"\r\n" +
                                  "\"\",\"\",\"\"\r\n");
 }
 
@@ -366,6 +367,10 @@ TEST_F(ConversionRunTest, EmptyDataFileGivesADatabaseWithoutRecords) {
 TEST_F(ConversionRunTest, ExportLoadsPicturesAsNamedAndSkipsMissingOnes) {
   // A backslash followed by n in a picture path is part of the name, never an escape.
   const std::string picture = folder_.File("pic\\new.bmp");
+#ifdef _WIN32
+  // There the backslash separates folders: the picture lies in the folder pic.
+  std::filesystem::create_directory(folder_.File("pic"));
+#endif
   SavePictureFile(picture, *testing::ColourPicture());
   const std::string data = folder_.File("in.txt");
   WriteBytes(data, "\"" + picture + "\",\"one\"\r\n\"" + folder_.File("gone.bmp") +

@@ -1,7 +1,6 @@
 #include "bitmap/bitmap_test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "support/process_id.h"
 
 namespace quillmate::testing {
 
@@ -81,7 +82,8 @@ std::vector<std::uint8_t> PalmBitmap(std::int16_t width, std::int16_t height,
 ScratchFolder::ScratchFolder() {
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
-          ("qm_bitmap_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+          ("qm_bitmap_test_" + std::to_string(quillmate::testing::ProcessId()) + "_" +
+           std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }
@@ -91,6 +93,16 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+#ifdef _WIN32
+// The cross-checking tools (netpbm) and the POSIX shell that runs them are Linux tools.
+bool ToolInstalled(const std::string&) {
+  return false;
+}
+
+int RunCommand(const std::string&) {
+  return -1;
+}
+#else
 bool ToolInstalled(const std::string& tool) {
   return RunCommand("command -v " + tool + " >/dev/null 2>&1") == 0;
 }
@@ -100,6 +112,7 @@ int RunCommand(const std::string& command) {
   if (status == -1 || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+#endif
 
 std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bitmap/picture.h"
+#include "support/process_id.h"
 #include "util/error.h"
 #include "util/variant.h"
 
@@ -105,7 +105,8 @@ class TempFolder {
   TempFolder() {
     static int counter = 0;
     path_ = std::filesystem::temp_directory_path() /
-            ("quillmate_pdb_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+            ("quillmate_pdb_" + std::to_string(quillmate::testing::ProcessId()) + "_" +
+             std::to_string(++counter));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#define environ _environ
+#else
 extern char** environ;
+#endif
 
 namespace {
 
@@ -19,7 +23,13 @@ struct CleanEnvironment {
       const char* equals = std::strchr(text, '=');
       names.emplace_back(text, equals != nullptr ? equals : text + std::strlen(text));
     }
-    for (const std::string& name : names) ::unsetenv(name.c_str());
+    for (const std::string& name : names) {
+#ifdef _WIN32
+      _putenv_s(name.c_str(), "");  // an empty value removes the variable
+#else
+      ::unsetenv(name.c_str());
+#endif
+    }
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/environment.h"
 #include "util/error.h"
 
 namespace quillmate {
@@ -87,14 +88,21 @@ TEST_F(AnsiTest, SizesCountBytes) {
   EXPECT_EQ(FromAnsi("\xE9\x80").size(), 5u);
 }
 
-TEST_F(AnsiTest, OtherCodePagesGoThroughIconv) {
+TEST_F(AnsiTest, OtherCodePagesGoThroughTheSystemConverter) {
   SetAnsiCodePage("ISO-8859-7");  // Greek
   EXPECT_EQ(AnsiCodePageName(), "ISO-8859-7");
   EXPECT_EQ(ToAnsi("\xCE\xB1\xCE\xB2"), "\xE1\xE2");  // alpha beta
   EXPECT_EQ(FromAnsi("\xE1\xE2"), "\xCE\xB1\xCE\xB2");
+#ifdef _WIN32
+  // Windows' code page 28597 follows the 8859-7 of 1987, which has no euro sign.
+  EXPECT_EQ(ToAnsi("x\xE2\x82\xAC"
+                   "y"),
+            "x?y");
+#else
   EXPECT_EQ(ToAnsi("x\xE2\x82\xAC"
                    "y"),
             "x\xA4y");  // euro exists in 8859-7:2003
+#endif
   EXPECT_EQ(ToAnsi("x\xE4\xB8\xAD"
                    "y"),
             "x?y");                         // unmappable
@@ -130,14 +138,14 @@ TEST_F(AnsiTest, UnknownCodePageIsRefusedAndTheOldOneKept) {
 }
 
 TEST_F(AnsiTest, TheEnvironmentChoosesTheDefault) {
-  ::setenv("DUVODUVO_CODEPAGE", "ISO-8859-5", 1);
+  quillmate::testing::SetEnvironment("DUVODUVO_CODEPAGE", "ISO-8859-5");
   SetAnsiCodePage("");
   EXPECT_EQ(AnsiCodePageName(), "ISO-8859-5");
   EXPECT_EQ(FromAnsi("\xB0"), "\xD0\x90");  // Cyrillic A
-  ::setenv("DUVODUVO_CODEPAGE", "NO-SUCH-CODE-PAGE", 1);
+  quillmate::testing::SetEnvironment("DUVODUVO_CODEPAGE", "NO-SUCH-CODE-PAGE");
   SetAnsiCodePage("");
   EXPECT_EQ(AnsiCodePageName(), "WINDOWS-1252");
-  ::unsetenv("DUVODUVO_CODEPAGE");
+  quillmate::testing::UnsetEnvironment("DUVODUVO_CODEPAGE");
   SetAnsiCodePage("");
   EXPECT_EQ(AnsiCodePageName(), "WINDOWS-1252");
 }

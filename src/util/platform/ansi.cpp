@@ -1,13 +1,8 @@
 #include "util/platform/ansi.h"
 
-#include <iconv.h>
-
-#include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,12 +10,12 @@
 #include <optional>
 
 #include "util/error.h"
+#include "util/platform/ansi_code_page.h"
+#include "util/platform/environment.h"
 #include "util/platform/utf8.h"
 
 namespace quillmate {
 namespace {
-
-constexpr const char* kDefaultCodePage = "WINDOWS-1252";
 
 // windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned map to the
 // C1 control of the same number, so every byte survives a round trip.
@@ -52,8 +47,53 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// Decodes one UTF-8 character at `pos`. Returns its length, or 0 for a malformed sequence
-// (overlong forms, surrogates, values past U+10FFFF and cut-off sequences included).
+bool IsCp1252Name(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "WINDOWS-1252" || name == "CP1252" || name == "MS-ANSI" || name == "1252";
+}
+
+// The program runs on one thread; the lock only keeps tests that switch code pages honest.
+struct CodePageState {
+  std::mutex mutex;
+  bool chosen = false;
+  std::string name;
+  std::unique_ptr<CodePageConverter> converter;  // null for the built-in windows-1252
+};
+
+CodePageState& State() {
+  static CodePageState state;
+  return state;
+}
+
+// Chooses the code page ("" the system's); false when the system does not know it.
+bool Choose(CodePageState& state, const std::string& name) {
+  if (name.empty()) return Choose(state, SystemCodePageName());
+  if (IsCp1252Name(name)) {
+    state.name = name;
+    state.converter.reset();
+    state.chosen = true;
+    return true;
+  }
+  auto converter = OpenCodePage(name);
+  if (!converter) return false;
+  state.name = name;
+  state.converter = std::move(converter);
+  state.chosen = true;
+  return true;
+}
+
+void ChooseFromEnvironment(CodePageState& state) {
+  if (state.chosen) return;
+  const auto name = EnvironmentValue("DUVODUVO_CODEPAGE");
+  if (name && !Choose(state, *name)) {
+    std::cerr << "DUVODUVO_CODEPAGE: unknown code page '" << *name << "', using "
+              << SystemCodePageName() << "\n";
+  }
+  if (!state.chosen) Choose(state, "");
+}
+
+}  // namespace
+
 std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
   const unsigned char lead = byte(0);
@@ -80,116 +120,11 @@ std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp) 
   return length;
 }
 
-bool IsCp1252Name(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name == "WINDOWS-1252" || name == "CP1252" || name == "MS-ANSI" || name == "1252";
-}
-
-// One converter pair for the code page in force; the program runs on one thread, the lock
-// only keeps tests that switch code pages honest.
-class IconvCodePage {
- public:
-  explicit IconvCodePage(const std::string& name)
-      : to_ansi_(::iconv_open(name.c_str(), "UTF-8")),
-        from_ansi_(::iconv_open("UTF-8", name.c_str())) {}
-  ~IconvCodePage() {
-    if (Valid(to_ansi_)) ::iconv_close(to_ansi_);
-    if (Valid(from_ansi_)) ::iconv_close(from_ansi_);
-  }
-  IconvCodePage(const IconvCodePage&) = delete;
-  IconvCodePage& operator=(const IconvCodePage&) = delete;
-
-  bool Usable() const { return Valid(to_ansi_) && Valid(from_ansi_); }
-
-  // Converts `input`; a sequence that cannot be converted becomes '?', skipping the
-  // character (UTF-8 input) or one byte (code-page input).
-  std::string Convert(bool to_ansi, std::string_view input) {
-    iconv_t cd = to_ansi ? to_ansi_ : from_ansi_;
-    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
-    std::string buffer(input.size() * 4 + 16, '\0');
-    std::size_t pos = 0;
-    while (pos < input.size()) {
-      char* in_ptr = const_cast<char*>(input.data() + pos);
-      std::size_t in_left = input.size() - pos;
-      char* out_ptr = buffer.data();
-      std::size_t out_left = buffer.size();
-      const std::size_t result = ::iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-      const int error_number = errno;
-      out.append(buffer.data(), buffer.size() - out_left);
-      pos = input.size() - in_left;
-      if (result != static_cast<std::size_t>(-1)) break;
-      if (error_number == E2BIG) continue;
-      // EILSEQ or EINVAL: an unmappable character or a malformed or cut-off sequence.
-      std::size_t skip = 1;
-      if (to_ansi) {
-        char32_t cp;
-        skip = std::max<std::size_t>(1, DecodeOneUtf8(input, pos, cp));
-      }
-      out.push_back('?');
-      pos += skip;
-      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    // Flush any shift state of stateful code pages.
-    char* out_ptr = buffer.data();
-    std::size_t out_left = buffer.size();
-    if (::iconv(cd, nullptr, nullptr, &out_ptr, &out_left) != static_cast<std::size_t>(-1)) {
-      out.append(buffer.data(), buffer.size() - out_left);
-    }
-    return out;
-  }
-
- private:
-  static bool Valid(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
-  iconv_t to_ansi_;
-  iconv_t from_ansi_;
-};
-
-struct CodePageState {
-  std::mutex mutex;
-  bool chosen = false;
-  std::string name = kDefaultCodePage;
-  std::unique_ptr<IconvCodePage> converter;  // null for the built-in windows-1252
-};
-
-CodePageState& State() {
-  static CodePageState state;
-  return state;
-}
-
-// Chooses the code page; false when iconv does not know it.
-bool Choose(CodePageState& state, const std::string& name) {
-  if (name.empty() || IsCp1252Name(name)) {
-    state.name = name.empty() ? kDefaultCodePage : name;
-    state.converter.reset();
-    state.chosen = true;
-    return true;
-  }
-  auto converter = std::make_unique<IconvCodePage>(name);
-  if (!converter->Usable()) return false;
-  state.name = name;
-  state.converter = std::move(converter);
-  state.chosen = true;
-  return true;
-}
-
-void ChooseFromEnvironment(CodePageState& state) {
-  if (state.chosen) return;
-  const char* name = std::getenv("DUVODUVO_CODEPAGE");
-  if (name != nullptr && !Choose(state, name)) {
-    std::cerr << "DUVODUVO_CODEPAGE: unknown code page '" << name << "', using " << kDefaultCodePage
-              << "\n";
-  }
-  if (!state.chosen) Choose(state, "");
-}
-
-}  // namespace
-
 std::string ToAnsi(std::string_view utf8) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   ChooseFromEnvironment(state);
-  if (state.converter) return state.converter->Convert(true, utf8);
+  if (state.converter) return state.converter->ToAnsi(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t pos = 0;
@@ -236,7 +171,7 @@ std::string FromAnsi(std::string_view ansi_bytes) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   ChooseFromEnvironment(state);
-  if (state.converter) return state.converter->Convert(false, ansi_bytes);
+  if (state.converter) return state.converter->FromAnsi(ansi_bytes);
   std::string out;
   out.reserve(ansi_bytes.size() + ansi_bytes.size() / 2);
   std::size_t pos = 0;

@@ -1,5 +1,6 @@
-// Conversion between the program's UTF-8 text and the system's ANSI code page
-// (windows-1252 unless DUVODUVO_CODEPAGE names another iconv code page). A character the
+// Conversion between the program's UTF-8 text and the system's ANSI code page (the
+// system's own on Windows, windows-1252 elsewhere) unless DUVODUVO_CODEPAGE names another
+// (iconv names on POSIX; Windows takes names like windows-1251, CP932 or UTF-8). A character the
 // code page cannot hold becomes '?'. Every byte of windows-1252 maps to a character and
 // back, the five unassigned ones included, so no stored byte is lost.
 #pragma once

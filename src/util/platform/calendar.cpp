@@ -32,11 +32,18 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-int CurrentYear() {
-  std::time_t now = std::time(nullptr);
+std::tm LocalTimeOf(std::time_t instant) {
   std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
+#ifdef _WIN32
+  if (::localtime_s(&local, &instant) != 0) local = std::tm{};
+#else
+  if (::localtime_r(&instant, &local) == nullptr) local = std::tm{};
+#endif
+  return local;
+}
+
+int CurrentYear() {
+  return LocalTimeOf(std::time(nullptr)).tm_year + 1900;
 }
 
 double ToLinearSeconds(DateTime value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "util/variant.h"
 
@@ -16,6 +17,8 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
 void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
 int DaysInMonth(int year, int month);
 int CurrentYear();
+// The local calendar time of an instant (all zero when the system cannot tell it).
+std::tm LocalTimeOf(std::time_t instant);
 
 // The instant as seconds on a straight line from 1899-12-30 00:00, and back.
 double ToLinearSeconds(DateTime value);

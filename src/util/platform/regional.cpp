@@ -4,12 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
 
 #include "util/platform/calendar.h"
+#include "util/platform/environment.h"
 #include "util/platform/utf8.h"
 
 namespace quillmate {
@@ -311,9 +311,9 @@ bool ValidDate(int y, int m, int d) {
 }  // namespace
 
 RegionalSettings RegionalSettings::FromEnvironment() {
-  RegionalSettings rs;
-  if (const char* v = std::getenv("DUVODUVO_SHORT_DATE"); v && *v) rs.short_date = v;
-  if (const char* v = std::getenv("DUVODUVO_LONG_TIME"); v && *v) rs.long_time = v;
+  RegionalSettings rs = FromSystem();
+  if (auto v = EnvironmentValue("DUVODUVO_SHORT_DATE"); v && !v->empty()) rs.short_date = *v;
+  if (auto v = EnvironmentValue("DUVODUVO_LONG_TIME"); v && !v->empty()) rs.long_time = *v;
   return rs;
 }
 
@@ -620,8 +620,7 @@ void SplitDate(DateTime value, int& year, int& month, int& day) {
 
 DateTime NowLocal() {
   std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTimeOf(now);
   return DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
          TimeSerial(local.tm_hour, local.tm_min, local.tm_sec);
 }

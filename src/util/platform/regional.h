@@ -1,6 +1,7 @@
 // Regional settings: how dates, times and numbers read and show, and locale-aware text
-// comparison. Defaults are the US forms; DUVODUVO_SHORT_DATE and DUVODUVO_LONG_TIME choose
-// other patterns (tokens d dd M MM MMM MMMM yy yyyy, h hh H HH m mm s ss t tt).
+// comparison. Defaults are the user's locale on Windows and the US forms elsewhere;
+// DUVODUVO_SHORT_DATE and DUVODUVO_LONG_TIME choose other patterns (tokens d dd M MM MMM MMMM yy
+// yyyy, h hh H HH m mm s ss t tt).
 #pragma once
 
 #include <optional>
@@ -19,7 +20,9 @@ struct RegionalSettings {
   char decimal_separator = '.';
   char thousands_separator = ',';
 
-  // The defaults, overridden by the environment variables above.
+  // The system's settings: the user's locale on Windows, the US forms above elsewhere.
+  static RegionalSettings FromSystem();
+  // The system's settings, overridden by the environment variables above.
   static RegionalSettings FromEnvironment();
 };
 

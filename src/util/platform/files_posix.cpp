@@ -1,5 +1,3 @@
-#include "util/platform/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -15,6 +13,7 @@
 
 #include "util/error.h"
 #include "util/platform/calendar.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 namespace {

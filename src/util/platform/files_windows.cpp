@@ -1,0 +1,315 @@
+// The file services on Windows: UTF-16 names through the Win32 calls, so folders and files
+// with any name work; the replace goes through ReplaceFileW or MoveFileExW.
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "util/error.h"
+#include "util/platform/calendar.h"
+#include "util/platform/files.h"
+#include "util/platform/wide_text_windows.h"
+
+namespace quillmate {
+namespace {
+
+std::atomic<std::int64_t> g_write_fault_after{-1};
+std::atomic<unsigned> g_temp_counter{0};
+
+[[noreturn]] void RaiseAccess(const std::string& path, const std::string& why) {
+  Raise(err::kPathFileAccess,
+        ClassicDescription(err::kPathFileAccess) + ": '" + path + "' (" + why + ")");
+}
+
+[[noreturn]] void RaiseNotFound(const std::string& path) {
+  Raise(err::kFileNotFound, ClassicDescription(err::kFileNotFound) + ": '" + path + "'");
+}
+
+// The system's text for a Win32 error, without the line break it ends with.
+std::string SystemMessage(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length > 0 ? FromWide(std::wstring_view(buffer, length)) : std::string();
+  if (buffer != nullptr) ::LocalFree(buffer);
+  while (!text.empty() &&
+         (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  return text.empty() ? "system error " + std::to_string(error) : text;
+}
+
+[[noreturn]] void RaiseAccessError(const std::string& path, DWORD error) {
+  RaiseAccess(path, SystemMessage(error));
+}
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+}
+
+DWORD Attributes(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(ToWide(path).c_str());
+}
+
+// The folder part of a path, for the temporary file ("." when there is none). Both
+// separators count, as they do for Windows itself.
+std::string ContainingFolder(const std::string& path) {
+  const auto separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) {
+    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string(".");
+  }
+  if (separator == 0 || (separator == 2 && path[1] == ':')) return path.substr(0, separator + 1);
+  return path.substr(0, separator);
+}
+
+std::string NamePart(const std::string& path) {
+  const auto separator = path.find_last_of("\\/:");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/' || folder.back() == ':') {
+    return folder + name;
+  }
+  return folder + "\\" + name;
+}
+
+// Writes everything, or returns the errno of the failure (EIO for an injected fault, which
+// counts `already_written` bytes of the same file as written before this piece).
+int WriteAll(int fd, std::string_view bytes, std::uint64_t already_written) {
+  const std::int64_t fault = g_write_fault_after.load();
+  std::size_t allowed = bytes.size();
+  bool inject = false;
+  if (fault >= 0 && static_cast<std::uint64_t>(fault) < already_written + bytes.size()) {
+    const auto fault_at = static_cast<std::uint64_t>(fault);
+    allowed = fault_at > already_written ? static_cast<std::size_t>(fault_at - already_written) : 0;
+    inject = true;
+  }
+  std::size_t done = 0;
+  while (done < allowed) {
+    const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(allowed - done, 1u << 30));
+    const int n = ::_write(fd, bytes.data() + done, piece);
+    if (n < 0) return errno;
+    done += static_cast<std::size_t>(n);
+  }
+  return inject ? EIO : 0;
+}
+
+DateTime DayCountOf(const SYSTEMTIME& local) {
+  const std::int64_t days =
+      DaysFromCivil(local.wYear, local.wMonth, local.wDay) - kDay18991230FromEpoch;
+  const double seconds_of_day = local.wHour * 3600.0 + local.wMinute * 60.0 + local.wSecond;
+  const double fraction = seconds_of_day / 86400.0;
+  return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+}  // namespace
+
+// Hidden and system files count as absent, as they always have for the program.
+bool OrdinaryFileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  return (attributes & kNotOrdinary) == 0;
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
+  if (path.empty()) RaiseNotFound(path);
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) RaiseNotFound(path);
+    RaiseAccessError(path, error);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) RaiseAccess(path, "is a folder");
+  const HANDLE file = ::CreateFileW(ToWide(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) RaiseNotFound(path);
+    RaiseAccessError(path, error);
+  }
+  struct Closer {
+    HANDLE file;
+    ~Closer() { ::CloseHandle(file); }
+  } closer{file};
+
+  if (::GetFileType(file) != FILE_TYPE_DISK) RaiseAccess(path, "not an ordinary file");
+  LARGE_INTEGER size_info;
+  if (!::GetFileSizeEx(file, &size_info)) RaiseAccessError(path, ::GetLastError());
+  const auto size = static_cast<std::uint64_t>(size_info.QuadPart);
+  if (size > max_bytes) {
+    RaiseAccess(path, "file of " + std::to_string(size) + " bytes is larger than the limit of " +
+                          std::to_string(max_bytes) + " bytes");
+  }
+
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      // The file may have grown since its size was read: a one-byte probe says whether to
+      // read on.
+      char probe;
+      DWORD n = 0;
+      if (!::ReadFile(file, &probe, 1, &n, nullptr)) RaiseAccessError(path, ::GetLastError());
+      if (n == 0) break;
+      if (bytes.size() >= max_bytes) {
+        RaiseAccess(path, "file grew past the limit of " + std::to_string(max_bytes) + " bytes");
+      }
+      const std::uint64_t grown =
+          std::min<std::uint64_t>(max_bytes, std::max<std::uint64_t>(bytes.size() * 2, 4096));
+      bytes.resize(static_cast<std::size_t>(grown));
+      bytes[done++] = probe;
+      continue;
+    }
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD n = 0;
+    if (!::ReadFile(file, bytes.data() + done, want, &n, nullptr)) {
+      RaiseAccessError(path, ::GetLastError());
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) RaiseAccess(path_, "empty file name");
+  if (FolderExists(path_)) RaiseAccess(path_, "is a folder");
+  folder_ = ContainingFolder(path_);
+  if (!FolderExists(folder_)) RaiseAccess(path_, "folder does not exist");
+  replacing_ = Attributes(path_) != INVALID_FILE_ATTRIBUTES;
+  // A name of its own in the target's folder: the process and a counter, tried until free.
+  const std::string stem = JoinFolder(folder_, "." + NamePart(path_) + ".");
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_name_ = stem + std::to_string(::GetCurrentProcessId()) + "-" +
+                 std::to_string(g_temp_counter.fetch_add(1));
+    const int error = ::_wsopen_s(&fd_, ToWide(temp_name_).c_str(),
+                                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                  _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (error == 0) break;
+    fd_ = -1;
+    if (error != EEXIST) RaiseAccess(path_, std::strerror(error));
+  }
+  if (fd_ < 0) RaiseAccess(path_, "no temporary file could be made beside it");
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  Abandon();
+}
+
+void AtomicFileWriter::Abandon() noexcept {
+  if (fd_ < 0) return;
+  ::_close(fd_);
+  fd_ = -1;
+  ::DeleteFileW(ToWide(temp_name_).c_str());
+}
+
+void AtomicFileWriter::Fail(int error_number) {
+  Abandon();
+  RaiseAccess(path_, std::strerror(error_number));
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
+  const int failure = WriteAll(fd_, bytes, written_);
+  if (failure != 0) Fail(failure);
+  written_ += bytes.size();
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
+  // As on POSIX: only a file that replaces another waits for the disk.
+  if (replacing_ && ::_commit(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::_close(fd) != 0) {
+    const int error_number = errno;
+    ::DeleteFileW(ToWide(temp_name_).c_str());
+    RaiseAccess(path_, std::strerror(error_number));
+  }
+  const std::wstring target = ToWide(path_);
+  const std::wstring temp = ToWide(temp_name_);
+  // ReplaceFileW keeps the old file's attributes and security; a file it cannot replace
+  // (on some file systems) is moved over in one step instead.
+  bool moved = replacing_ && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+  if (!moved) {
+    moved = ::MoveFileExW(temp.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+  if (!moved) {
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(temp.c_str());
+    RaiseAccessError(path_, error);
+  }
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+DateTime LastChangeTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (path.empty() || !::GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &info)) {
+    const DWORD error = path.empty() ? ERROR_FILE_NOT_FOUND : ::GetLastError();
+    if (IsMissing(error)) RaiseNotFound(path);
+    RaiseAccessError(path, error);
+  }
+  SYSTEMTIME utc;
+  SYSTEMTIME local;
+  if (!::FileTimeToSystemTime(&info.ftLastWriteTime, &utc) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+    RaiseAccess(path, "invalid change time");
+  }
+  return DayCountOf(local);
+}
+
+void CreateFolder(const std::string& path) {
+  if (path.empty()) RaiseAccess(path, "empty folder name");
+  if (!::CreateDirectoryW(ToWide(path).c_str(), nullptr)) {
+    RaiseAccessError(path, ::GetLastError());
+  }
+}
+
+std::string ProgramFolder() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return ".";
+    if (n < buffer.size()) {
+      const std::string program = FromWide(std::wstring_view(buffer.data(), n));
+      const auto separator = program.find_last_of("\\/");
+      if (separator == std::string::npos) return ".";
+      return program.substr(0, separator);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void SetWriteFaultForTesting(std::int64_t after_bytes) {
+  g_write_fault_after.store(after_bytes < 0 ? -1 : after_bytes);
+}
+
+}  // namespace quillmate
