@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the run need; only the missing
-# ones, and the package lists are refreshed only when something is missing.
+# Installs the Debian 12 packages the build, the tests and the run need, or the packages
+# named as arguments instead; only the missing ones, and the package lists are refreshed
+# only when something is missing.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libstb-dev
   netpbm imagemagick xvfb xauth groff time
 )
+if (($# > 0)); then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

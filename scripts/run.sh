@@ -6,10 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+source scripts/lib/build-options.sh
 
 jobs=${QM_JOBS:-$(nproc)}
-cmake -S . -B build -G Ninja
-cmake --build build -j "$jobs" --target duvoduvo
+cmake -S . -B build "${qm_cmake_options[@]}"
+targets=(duvoduvo)
+# The window is a program of its own, started by duvoduvo without arguments.
+if grep -q 'duvoduvo-window' build/build.ninja; then targets+=(duvoduvo-window); fi
+cmake --build build -j "$jobs" --target "${targets[@]}"
 program=build/src/duvoduvo
 
 if (($# > 0)); then

@@ -101,7 +101,8 @@ void clsCommandLine::ParseCommandLine(std::string_view text) {
     if (c == '/') {
       // The slash joins whatever follows it, a blank or a quoted run included.
       ++position;
-      item = "/" + ReadItem(position, working);
+      item = ReadItem(position, working);
+      item.insert(item.begin(), '/');
     } else if (c == '\'') {
       break;  // the rest of the line is a remark
     } else if (c == kQuote) {

@@ -1,4 +1,5 @@
 // Text data file (+ picture files) -> Palm database.
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,14 +8,18 @@
 #include "app/conversion_runs.h"
 #include "app/run_messages.h"
 #include "app/text_data_file.h"
+#include "bitmap/bitmap_encode.h"
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
 #include "model/qm_record.h"
+#include "pdb/pdb_layout.h"
+#include "pdb/pdb_text.h"
 #include "pdb/qlmt.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/platform/ansi.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
 
@@ -31,12 +36,17 @@ using LoadedPictures = std::unordered_map<std::string, PicturePtr>;
 constexpr std::size_t kPicturesKept = 16;
 
 // The picture at `path`, refused as soon as it is loaded when its Palm bitmap could not be
-// stored in the field anyway.
-PicturePtr PictureFor(const qmField& field, const std::string& path, LoadedPictures& loaded) {
+// stored in the field anyway. Pictures are stored at 8 bits; a black-and-white picture too
+// large for that is stored at 1 bit, as a 1-bit picture the program imported was.
+PicturePtr PictureFor(qmField& field, const std::string& path, LoadedPictures& loaded) {
   if (loaded.size() >= kPicturesKept && !loaded.contains(path)) loaded.clear();
   PicturePtr& picture = loaded[path];
   if (!picture) picture = LoadPictureFile(path);
-  const std::int32_t bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
+  std::int32_t bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
+  if (bitmap_bytes > kPalmBitmapMaxBytes && field.Depth != 1 && HoldsOnlyBlackAndWhite(*picture)) {
+    field.Depth = 1;
+    bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
+  }
   if (bitmap_bytes > kPalmBitmapMaxBytes) {
     Raise(err::kOverflow,
           "Overflow: the picture '" + path + "' of " + std::to_string(picture->Width()) + " x " +
@@ -70,6 +80,19 @@ void SetFieldFromText(qmField& field, std::string_view value, std::string& text,
   }
 }
 
+// A database keeps at most 31 bytes of its name; a longer name is cut, and said so, since
+// the device shows the name the user chose.
+void ReportShortenedName(const std::string& name, bool ShowProgress, StatusSink* status) {
+  if (pdb::NameFitsHeader(name)) return;
+  const std::string kept = FromAnsi(ToAnsiFitting(name, pdb::kNameWidth - 1));
+  const std::string line = "Database name shortened to 31 bytes: '" + kept + "'";
+  if (ShowProgress) {
+    AddStatus(ShowProgress, status, line);
+  } else {
+    std::cerr << "duvoduvo: " << line << "\n";
+  }
+}
+
 }  // namespace
 
 bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
@@ -80,6 +103,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     QLMT qlmt;
     std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
     db->SetName(xdf.DatabaseName);
+    ReportShortenedName(xdf.DatabaseName, ShowProgress, status);
     db->SetCreator(xdf.CreatorID);
     db->DataType = xdf.DataType;
     db->Mods = 1;

@@ -29,7 +29,8 @@ std::vector<std::string> DistinctPictureNames(const std::vector<std::string>& fi
     std::string safe = FileNameSafe(field_names[j], style);
     auto [it, fresh] = owner.emplace(UpperCase(safe), field_names[j]);
     if (!fresh && it->second != field_names[j]) {
-      safe += "_" + std::to_string(j + 1);
+      safe += '_';
+      safe += std::to_string(j + 1);
       owner.emplace(UpperCase(safe), field_names[j]);
     }
     result.push_back(std::move(safe));

@@ -114,4 +114,13 @@ std::vector<std::uint8_t> frmBitmap::gpGetBytes(std::vector<std::uint8_t>& Bytes
   return Bytes;
 }
 
+bool HoldsOnlyBlackAndWhite(const Picture& pic) {
+  const std::vector<std::uint8_t>& rgb = pic.Pixels();
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const std::uint8_t level = rgb[i];
+    if ((level != 0 && level != 255) || rgb[i + 1] != level || rgb[i + 2] != level) return false;
+  }
+  return true;
+}
+
 }  // namespace quillmate

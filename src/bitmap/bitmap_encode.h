@@ -20,4 +20,7 @@ void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Pic
 void EncodeRows1(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,
                  int row_bytes);
 
+// Whether every pixel is pure black or pure white, so that 1 bit per pixel keeps it whole.
+bool HoldsOnlyBlackAndWhite(const Picture& pic);
+
 }  // namespace quillmate

@@ -240,7 +240,9 @@ void qmDatabase::PlanHeader(SavePlan& plan, std::int32_t record_count) const {
   if (Mods == std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
 
   const std::span<std::uint8_t> h(plan.header);
-  PutFixedText(h.subspan(kNameOffset, kNameWidth), name_);
+  // Palm OS keeps at most 31 bytes of the name and a terminating zero.
+  PutFixedText(h.subspan(kNameOffset, kNameWidth - 1), name_);
+  h[kNameOffset + kNameWidth - 1] = 0;
   PutInt16(h, kAttributesOffset, kBackupAttribute);
   PutInt16(h, kVersionOffset, Version);
   PutStoredDate(h, kCreationDateOffset, creation_date_, kNewCreationDateBytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pdb/pdb_layout.h"
 #include "util/platform/ansi.h"
 
 namespace quillmate::pdb {
@@ -30,10 +31,13 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count) {
 }
 
 void PutFixedText(std::span<std::uint8_t> destination, std::string_view text) {
-  const std::string ansi = ToAnsi(text);
+  const std::string ansi = ToAnsiFitting(text, destination.size());
   std::fill(destination.begin(), destination.end(), std::uint8_t{0});
-  const std::size_t n = std::min(ansi.size(), destination.size());
-  std::copy_n(reinterpret_cast<const std::uint8_t*>(ansi.data()), n, destination.begin());
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size(), destination.begin());
+}
+
+bool NameFitsHeader(std::string_view name) {
+  return ToAnsi(name).size() < kNameWidth;
 }
 
 }  // namespace quillmate::pdb

@@ -14,8 +14,12 @@ std::size_t CharacterCount(std::string_view utf8);
 // The first `count` characters of UTF-8 text (all of it when shorter).
 std::string FirstCharacters(std::string_view utf8, std::size_t count);
 
-// `text` in the ANSI code page, filled with zero bytes or cut to exactly destination.size()
-// bytes.
+// `text` in the ANSI code page, cut on a character boundary to at most destination.size()
+// bytes and filled with zero bytes.
 void PutFixedText(std::span<std::uint8_t> destination, std::string_view text);
+
+// Whether the database's name keeps every character when written: the header holds at
+// most kNameWidth - 1 bytes of it and a terminating zero.
+bool NameFitsHeader(std::string_view name);
 
 }  // namespace quillmate::pdb

@@ -24,6 +24,8 @@ QStringList DriveRoots() {
       roots << volume.rootPath();
     }
   }
+  // A container or chroot may report no volumes at all; the root folder is always there.
+  roots << QDir::rootPath();
 #endif
   roots.removeDuplicates();
   roots.sort(Qt::CaseInsensitive);
@@ -35,8 +37,13 @@ QStringList DriveRoots() {
 QString DriveOf(const QString& path) {
   if (path.isEmpty()) return {};
   const QStorageInfo volume(path);
-  if (!volume.isValid()) return {};
-  return volume.rootPath();
+  if (volume.isValid()) return volume.rootPath();
+#ifdef _WIN32
+  return {};
+#else
+  // No volume reported for it (a container or chroot): every folder is on the root's drive.
+  return QDir::isAbsolutePath(path) ? QDir::rootPath() : QString();
+#endif
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {

@@ -14,14 +14,26 @@ bool OpenWithDesktop(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+std::vector<std::string> ManualPlaces(const std::string& program_folder) {
+  // The parent is named plainly ("/usr", not "/usr/bin/..") so the message reads well.
+  const std::string without_separator = JoinPath(program_folder, "");
+  std::string parent = FolderOf(without_separator.substr(0, without_separator.size() - 1));
+  if (parent.empty()) parent = JoinPath(program_folder, "..");
+  const std::string installed = JoinPath(JoinPath(JoinPath(parent, "share"), "doc"), "duvoduvo");
+  return {JoinPath(program_folder, kManualFileName), JoinPath(installed, kManualFileName)};
+}
+
 void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open) {
-  const std::string manual = JoinPath(program_folder, kManualFileName);
-  if (!OrdinaryFileExists(manual)) {
-    Ui().MessageBox("Install Adobe Acrobat Reader to read:" + manual, MsgIcon::kInformation,
-                    MsgButtons::kOk, "");
-    return;
+  const std::vector<std::string> places = ManualPlaces(program_folder);
+  for (const std::string& manual : places) {
+    if (OrdinaryFileExists(manual)) {
+      open(manual);
+      return;
+    }
   }
-  open(manual);
+  std::string text = "The manual " + std::string(kManualFileName) + " was not found. Looked at:";
+  for (const std::string& place : places) text += "\n" + place;
+  Ui().MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, "");
 }
 
 void ShowHelpDocument() {

@@ -1,8 +1,10 @@
-// Opening the user manual, DUVODuvo.pdf beside the program, with the system's opener.
+// Opening the user manual, DUVODuvo.pdf, with the system's opener. The manual lies beside the
+// program in a build folder, and in <prefix>/share/doc/duvoduvo/ once installed.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillmate {
 
@@ -14,8 +16,13 @@ using DocumentOpener = std::function<bool(const std::string& path)>;
 // The opener of the desktop (xdg-open on Linux, the shell on Windows).
 bool OpenWithDesktop(const std::string& path);
 
-// The manual's path in `program_folder`. A missing manual is reported in a message box;
-// an opener that finds no program for PDF files shows nothing (its desktop says why).
+// Where the manual is looked for, in order: beside the program, then the installed
+// documentation folder next to the program's folder (../share/doc/duvoduvo/).
+std::vector<std::string> ManualPlaces(const std::string& program_folder);
+
+// Opens the first manual of ManualPlaces(`program_folder`) that exists. When none does, a
+// message box lists the places looked at; an opener that finds no program for PDF files
+// shows nothing (its desktop says why).
 void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open);
 // The same for the running program's folder and the desktop's opener.
 void ShowHelpDocument();

@@ -17,7 +17,11 @@ std::string StartInstructions() {
       "Open an existing Definition file (*.xdf) or select Import (PDB to Text) from the "
       "'Conversion to Perform' section.",
       "Exporting text to PDB requires a Definition file.",
+#ifdef _WIN32
       "Command line parameters are available. Use DUVODUVO /? for help.");
+#else
+      "Command line parameters are available. Use duvoduvo -? for help.");
+#endif
 }
 
 std::string ImportInstructions() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "bitmap/bitmap_worker.h"
 #include "ui/instruction_texts.h"
@@ -13,6 +15,19 @@
 
 namespace quillmate {
 namespace {
+
+// Where the pickers open when nothing is chosen yet. On Windows the program's own folder,
+// as users of the system know it; elsewhere programs live in /usr/bin or a build folder, so
+// the folder the program was started from (a desktop launcher starts it in the home folder).
+std::string PickerStartFolder() {
+#ifdef _WIN32
+  return ProgramFolder();
+#else
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? ProgramFolder() : current.string();
+#endif
+}
 
 constexpr const char* kNoTitle = "";
 
@@ -238,7 +253,7 @@ void QLMTController::OnExportSelected() {
 }
 
 void QLMTController::OpenDefinition() {
-  const PickResult picked = pickers_.PickFile("Select XDF File", ProgramFolder(), "*.xdf");
+  const PickResult picked = pickers_.PickFile("Select XDF File", PickerStartFolder(), "*.xdf");
   if (!picked.OK) return;
   CurrentXDF_ = std::make_unique<qmXDF>();
   ClearStatus();
@@ -278,21 +293,20 @@ void QLMTController::OpenDefinition() {
   }
 }
 
-std::string QLMTController::SourceOrProgramFolder() const {
+std::string QLMTController::SourceOrStartFolder() const {
   const std::string& source = state_.txtInputFilename.text;
-  return source.empty() ? ProgramFolder() : FolderOf(source);
+  return source.empty() ? PickerStartFolder() : FolderOf(source);
 }
 
 void QLMTController::ChooseSource() {
   if (CurrentXDF_ == nullptr) {
-    const PickResult picked =
-        pickers_.PickFile("Select PDB File", SourceOrProgramFolder(), "*.pdb");
+    const PickResult picked = pickers_.PickFile("Select PDB File", SourceOrStartFolder(), "*.pdb");
     if (!picked.OK) return;
     state_.txtInputFilename.text = picked.value;
     SyncDestination(false);
     return;
   }
-  const PickResult picked = pickers_.PickFolder("Change Source Folder", SourceOrProgramFolder());
+  const PickResult picked = pickers_.PickFolder("Change Source Folder", SourceOrStartFolder());
   if (!picked.OK) return;
   state_.txtInputFilename.text = JoinPath(picked.value, FileNameOf(state_.txtInputFilename.text));
   SyncDestination(false);
@@ -316,7 +330,7 @@ void QLMTController::ChooseDestinationFolder() {
            " file first.");
     return;
   }
-  const PickResult picked = pickers_.PickFolder("Select Destination Folder", ProgramFolder());
+  const PickResult picked = pickers_.PickFolder("Select Destination Folder", PickerStartFolder());
   if (!picked.OK) return;
   state_.txtDestFilename.text = JoinPath(picked.value, FileNameOf(state_.txtDestFilename.text));
   SyncDestination(true);
@@ -356,19 +370,22 @@ void QLMTController::ConvertNow() {
   }
 
   StateChanged();
+  // A definition is only worth keeping for a conversion that worked: a failed run offers
+  // nothing to save and leaves the definition's changed mark as it was.
+  bool converted = false;
   try {
     if (importing) {
-      ConvertPdbToText(*CurrentXDF_, true, this);
+      converted = ConvertPdbToText(*CurrentXDF_, true, this);
     } else {
-      ConvertTextToPdb(*CurrentXDF_, true, this);
-      CurrentXDF_->IsChanged = false;
+      converted = ConvertTextToPdb(*CurrentXDF_, true, this);
+      if (converted) CurrentXDF_->IsChanged = false;
     }
   } catch (const std::exception& e) {
     // The runs report their own failures; this only keeps an escaped one from ending the
     // program.
     Ui().MessageBox(ErrorText(e), MsgIcon::kStop, MsgButtons::kOk, "Unexpected Import Error!");
   }
-  OfferToSaveDefinition();
+  if (converted) OfferToSaveDefinition();
   ResetForm();
 }
 

@@ -64,7 +64,7 @@ class QLMTController : public StatusSink {
   void OfferToSaveDefinition();
   bool TrySaveDefinition();
   void StoreFileNamesInDefinition();
-  std::string SourceOrProgramFolder() const;
+  std::string SourceOrStartFolder() const;
   void StatusChanged();
   void StateChanged();
 

@@ -1,19 +1,15 @@
 #include "xdf/four_characters.h"
 
+#include "util/platform/ansi.h"
+
 namespace quillmate {
 
 std::string FourCharacters(std::string_view text) {
-  std::string out;
-  int characters = 0;
-  for (std::size_t i = 0; i < text.size() && characters < 4;) {
-    // A UTF-8 lead byte and its continuation bytes (10xxxxxx) make one character.
-    std::size_t next = i + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-    out.append(text.substr(i, next - i));
-    ++characters;
-    i = next;
-  }
-  out.append(static_cast<std::size_t>(4 - characters), '\0');
+  constexpr std::size_t kWidth = 4;
+  std::string out = FromAnsi(ToAnsiFitting(text, kWidth));
+  std::size_t characters = 0;
+  for (const char c : out) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (characters < kWidth) out.append(kWidth - characters, '\0');
   return out;
 }
 

@@ -6,9 +6,11 @@
 
 namespace quillmate {
 
-// `text` followed by four NUL characters, cut to its first four characters. Characters,
-// not bytes: a character that takes several UTF-8 bytes counts once, as it takes one byte
-// in the ANSI code page.
+// A name or code as the database stores it, in four bytes of the ANSI code page: the
+// leading whole characters of `text` that fit in four code-page bytes, filled up to four
+// characters with NUL characters. This is exactly the text the database reader gives back
+// for those four bytes, so a definition's names match the names of the database it wrote,
+// in a double-byte code page (two characters) as in an 8-bit one (four).
 std::string FourCharacters(std::string_view text);
 
 }  // namespace quillmate

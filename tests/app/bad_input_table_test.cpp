@@ -119,6 +119,11 @@ std::string PictureBytes(int width, int height) {
   return EncodeBmp24(*testing::PatternPicture(width, height, {{0, 0, 0}, {255, 255, 255}}));
 }
 
+// Colours keep a picture at 8 bits: only black and white may fall back to 1 bit.
+std::string ColourPictureBytes(int width, int height) {
+  return EncodeBmp24(*testing::PatternPicture(width, height, {{200, 0, 0}, {255, 255, 255}}));
+}
+
 struct Row {
   const char* id;  // the row's name in docs/bad-inputs.md
   std::map<std::string, std::string> files;
@@ -240,11 +245,19 @@ std::vector<Row> Rows() {
       {"picture too large for a field",
        {{"d.xdf", Definition("data.txt", picture_fields, "2")},
         {"data.txt", "\"a\",\"p.bmp\"\r\n"},
-        {"p.bmp", PictureBytes(300, 200)}},
+        {"p.bmp", ColourPictureBytes(300, 200)}},
        {"-e", "d.xdf"},
        1,
        "Error in Line 1\nErr=Overflow: the picture 'p.bmp' of 300 x 200 pixels makes a Palm "
        "bitmap of 60016 bytes, more than the 32767 a field can hold (6)"},
+      {"black-and-white picture too large even at 1 bit",
+       {{"d.xdf", Definition("data.txt", picture_fields, "2")},
+        {"data.txt", "\"a\",\"p.bmp\"\r\n"},
+        {"p.bmp", PictureBytes(600, 500)}},
+       {"-e", "d.xdf"},
+       1,
+       "Error in Line 1\nErr=Overflow: the picture 'p.bmp' of 600 x 500 pixels makes a Palm "
+       "bitmap of 37516 bytes, more than the 32767 a field can hold (6)"},
       {"more than 32767 records",
        {{"d.xdf", Definition("data.txt", one_text_field, "1")},
         {"data.txt", Repeated("x\r\n", 32768)}},

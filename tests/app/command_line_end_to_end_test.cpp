@@ -77,6 +77,50 @@ TEST(CommandLine, ImportWritesTheSiblingTextFileAndExportGivesTheDatabaseBack) {
   EXPECT_EQ(ContentsOf(folder.File("again.pdb")), ContentsOf(folder.File("sample.pdb")));
 }
 
+TEST(CommandLine, LargeBlackAndWhitePicturesGoBackAtOneBit) {
+  // 300 x 200 pixels fit a field at 1 bit (7,516 bytes) but not at 8 (60,016): a picture the
+  // program imported from a 1-bit field must export back. A colour picture that fits at 8
+  // bits stays at 8.
+  ScratchFolder folder;
+  QLMT qlmt;
+  std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
+  db->SetName("Signatures");
+  db->SetCreator("QMsg");
+  db->DataType = "DATA";
+  for (const auto& [picture, depth] :
+       {std::pair{testing::PatternPicture(300, 200, {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}}), 1},
+        std::pair{testing::ColourPicture(), 8}}) {
+    auto record = std::make_shared<qmRecord>();
+    testing::AddValue(*record, "Sign", kDINK, Variant(picture))->Depth =
+        static_cast<std::int16_t>(depth);
+    db->Records.AddRecord(record);
+  }
+  db->SaveDatabase(folder.File("signs.pdb"));
+
+  const RunResult imported = RunProgram(folder, {"-i", "signs.pdb"});
+  ASSERT_EQ(imported.exit_code, 0) << imported.err;
+  qmXDF xdf;
+  xdf.Filename = folder.File("signs.xdf");
+  xdf.SetDataFilename("signs.txt");
+  xdf.SetPDBFilename("again.pdb");
+  xdf.DatabaseName = "Signatures";
+  xdf.DataType = "DATA";
+  xdf.CreatorID = "QMsg";
+  xdf.SetNumFields(1);
+  xdf.SetFieldNames(1, "Sign");
+  xdf.SetFieldTypes(1, kDINK);
+  xdf.Save();
+  const RunResult exported = RunProgram(folder, {"-e", "signs.xdf"});
+  ASSERT_EQ(exported.exit_code, 0) << exported.err;
+  EXPECT_EQ(ContentsOf(folder.File("again.pdb")), ContentsOf(folder.File("signs.pdb")));
+
+  QLMT reader;
+  const auto again = reader.OpenDatabase(folder.File("again.pdb"));
+  ASSERT_EQ(again->Records.Count(), 2);
+  EXPECT_EQ(again->Records.Item(Variant(std::int32_t{1}))->Fields.Item(Variant("Sign"))->Depth, 1);
+  EXPECT_EQ(again->Records.Item(Variant(std::int32_t{2}))->Fields.Item(Variant("Sign"))->Depth, 8);
+}
+
 TEST(CommandLine, ImportNamesTheDataFileAfterTheDatabase) {
   struct Case {
     std::string database;

@@ -59,9 +59,10 @@ TEST(Main, UnknownSwitchesShowTheUsageAndStillReadTheRest) {
 }
 
 TEST(Main, ACompleteRequestReachesTheRunAndReportsItsStatus) {
-  const Outcome outcome = RunMain({"-i", "file.pdb"});
-  EXPECT_EQ(outcome.status, RunRequest(Request{RequestMode::kImport, "file.pdb"}));
-  EXPECT_NE(outcome.status, kExitIncomplete);
+  // There is no such database: the run fails with one error box and status 1.
+  const Outcome outcome = RunMain({"-i", "no-such-folder/file.pdb"});
+  EXPECT_EQ(outcome.status, kExitFailure);
+  EXPECT_EQ(outcome.boxes, 1u);
 }
 
 TEST(MainFromArgumentText, ReadsTheWindowsRules) {

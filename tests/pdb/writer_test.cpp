@@ -356,22 +356,49 @@ TEST_F(WriterTest, NamesAndCodesAreCutAndFilled) {
   db.SetCreator("creator");
   EXPECT_EQ(db.Creator(), "crea");
   db.DataType = "Da";
-  const Bytes file = db.SaveDatabaseByteStream();
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), Bytes(32, 'N'));  // no zero byte
+  Bytes file = db.SaveDatabaseByteStream();
+  // Palm OS keeps 31 bytes of the name and a terminating zero.
+  Bytes name(31, 'N');
+  name.push_back(0);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), name);
   EXPECT_EQ(Bytes(file.begin() + 60, file.begin() + 68), Hex("44 61 00 00 63 72 65 61"));
   qmDatabase back;
   back.ReadDatabaseBytes(file, "x.pdb");
-  EXPECT_EQ(back.Name(), std::string(32, 'N'));
+  EXPECT_EQ(back.Name(), std::string(31, 'N'));
   EXPECT_EQ(back.DataType, std::string("Da\0\0", 4));
+
+  // A file written elsewhere with 32 name bytes and no zero is still read whole.
+  file[31] = 'N';
+  qmDatabase other;
+  other.ReadDatabaseBytes(file, "x.pdb");
+  EXPECT_EQ(other.Name(), std::string(32, 'N'));
 }
 
-TEST_F(WriterTest, NameCutCountsCharactersNotBytes) {
-  qmDatabase db;
-  std::string name;
-  for (int i = 0; i < 40; ++i) name += "\xC3\xA9";  // é
-  db.SetName(name);
-  EXPECT_EQ(db.Name().size(), 64u);
-  EXPECT_EQ(db.SaveDatabaseByteStream()[31], 0xE9);
+TEST_F(WriterTest, NameCutEndsOnACharacterOfTheCodePage) {
+  struct Case {
+    const char* code_page;
+    std::string character;   // UTF-8
+    std::size_t bytes_each;  // in the code page
+  };
+  for (const Case& c : {Case{"windows-1252", "\xC3\xA9", 1},  // é
+                        Case{"CP932", "\xE3\x83\xA1", 2}}) {  // メ
+    SetAnsiCodePage(c.code_page);
+    qmDatabase db;
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += c.character;
+    db.SetName(name);
+    const Bytes file = db.SaveDatabaseByteStream();
+    const std::size_t kept = 31 / c.bytes_each * c.bytes_each;  // whole characters only
+    for (std::size_t i = 0; i < 32; ++i) {
+      EXPECT_EQ(file[i] == 0, i >= kept) << c.code_page << " byte " << i;
+    }
+    qmDatabase back;
+    back.ReadDatabaseBytes(file, "x.pdb");
+    std::string expected;
+    for (std::size_t i = 0; i < kept / c.bytes_each; ++i) expected += c.character;
+    EXPECT_EQ(back.Name(), expected) << c.code_page;
+  }
+  SetAnsiCodePage("");
 }
 
 TEST_F(WriterTest, SavingTwiceGivesTheSameBytesButForSeedAndIds) {

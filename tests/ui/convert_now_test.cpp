@@ -315,7 +315,6 @@ class ConvertNowTest : public QObject {
   void failedSaveAfterImportReportsAndReturnsToStart() {
     MakeDatabase();
     QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
-    // The definition file would go beside the text file, in a folder that does not exist.
     Click("OptImport");
     pickers_->Choose(Path("Orders.pdb"));
     Click("cmdInputSelect");
@@ -323,10 +322,11 @@ class ConvertNowTest : public QObject {
     pickers_->Choose(Path("out"));
     Click("cmdDestSelect");
     ui_->answers.push_back(MsgResult::kYes);
-    // A plain file takes the destination folder's place: the run and the save both fail.
-    QVERIFY(QDir(dir_->path()).rmdir(QStringLiteral("out")));
-    WriteFile(Path("out"), "not a folder");
+    // A folder takes the definition's place beside the text file: the run works, the save
+    // cannot replace a folder.
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("out/Orders.xdf")));
     Click("ComConvert");
+    QVERIFY(Exists(Path("out") + "/Orders.txt"));
     QVERIFY(Question() != nullptr);
     QVERIFY(Status().find("XDF file created") == std::string::npos);
     bool reported = false;
@@ -334,6 +334,43 @@ class ConvertNowTest : public QObject {
       reported |= m.text.rfind("The Definition file could not be saved.", 0) == 0;
     }
     QVERIFY(reported);
+    ExpectStart();
+  }
+
+  void failedRunsOfferNoDefinition_data() {
+    QTest::addColumn<bool>("importing");
+    QTest::newRow("import of a damaged database") << true;
+    QTest::newRow("export into a missing folder") << false;
+  }
+
+  void failedRunsOfferNoDefinition() {
+    QFETCH(bool, importing);
+    if (importing) {
+      WriteFile(Path("Orders.pdb"), "not a Palm database at all");
+      Click("OptImport");
+      pickers_->Choose(Path("Orders.pdb"));
+      Click("cmdInputSelect");
+    } else {
+      WriteFile(Path("Orders.txt"), kData);
+      WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
+      pickers_->Choose(Path("Orders.xdf"));
+      Click("cmdXdfSelect");
+      Click("OptExp");
+      // A new destination changes the definition: a working run would offer to re-save it.
+      QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("gone")));
+      pickers_->Choose(Path("gone"));
+      Click("cmdDestSelect");
+      QVERIFY(Xdf()->IsChanged);
+      QVERIFY(QDir(dir_->path()).rmdir(QStringLiteral("gone")));
+    }
+    const std::string xdf_before = ReadFile(Path("Orders.xdf"));
+    ui_->answers.push_back(MsgResult::kYes);
+    Click("ComConvert");
+    QVERIFY(!ui_->messages.empty());
+    QCOMPARE(ui_->messages.back().icon, MsgIcon::kStop);
+    QVERIFY(Question() == nullptr);
+    QCOMPARE(ReadFile(Path("Orders.xdf")), xdf_before);  // nothing written or re-saved
+    QVERIFY(Status().find("XDF file") == std::string::npos);
     ExpectStart();
   }
 

@@ -96,9 +96,13 @@ class FieldsAndAboutTest : public QObject {
   void versionText() {
     QCOMPARE(VersionText(6, 0, 40, "SP9"), std::string("Version 6.0 build 40 SP9"));
     QCOMPARE(VersionText(6, 1, 7, "SP1"), std::string("Version 6.1 build 7 SP1"));
-    // This build's record.
-    QCOMPARE(VersionText(),
-             VersionText(version::kMajor, version::kMinor, version::kRevision, version::kComment));
+    // This build's record is the project's version: 6.0.40 reads "Version 6.0 build 40".
+    const QStringList parts = QStringLiteral(QM_PROJECT_VERSION).split(QLatin1Char('.'));
+    QCOMPARE(parts.size(), 3);
+    const QString expected =
+        QStringLiteral("Version %1.%2 build %3 ").arg(parts[0], parts[1], parts[2]);
+    QVERIFY2(QString::fromStdString(VersionText()).startsWith(expected),
+             qPrintable(QString::fromStdString(VersionText())));
   }
 
   void aboutBox() {

@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 
+#include "ui/help_document.h"
 #include "ui/instruction_texts.h"
 #include "ui/qlmt_form.h"
 #include "ui_test_support.h"
@@ -22,6 +24,15 @@
 
 using namespace quillmate;
 using namespace quillmate::testing;
+
+namespace {
+
+// The folder the pickers open in when nothing is chosen: where the program was started.
+std::string StartFolder() {
+  return QDir::currentPath().toStdString();
+}
+
+}  // namespace
 
 class MainFormTest : public QObject {
   Q_OBJECT
@@ -195,9 +206,12 @@ class MainFormTest : public QObject {
   }
 
   void helpButtonAndF1OpenTheManual() {
-    const std::string manual = ProgramFolder() + "/DUVODuvo.pdf";
-    if (OrdinaryFileExists(manual)) QSKIP("a manual lies beside the test program");
-    const std::string expected = "Install Adobe Acrobat Reader to read:" + manual;
+    const std::vector<std::string> places = ManualPlaces(ProgramFolder());
+    for (const std::string& manual : places) {
+      if (OrdinaryFileExists(manual)) QSKIP("a manual lies where the test program looks");
+    }
+    const std::string expected =
+        "The manual DUVODuvo.pdf was not found. Looked at:\n" + places[0] + "\n" + places[1];
     Click("cmdHelp");
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -209,9 +223,7 @@ class MainFormTest : public QObject {
     OpenXdf(MakeXdf("Orders.xdf", "Orders.txt", "Orders.pdb"));
     QStringList lines;
     QString caption;
-    QTimer::singleShot(0, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
+    OnModal([&](QWidget* modal) {
       caption = modal->windowTitle();
       auto* list = Find<QListWidget>(*modal, "lstFields");
       for (int i = 0; list != nullptr && i < list->count(); ++i) lines << list->item(i)->text();
@@ -225,9 +237,7 @@ class MainFormTest : public QObject {
 
   void aboutButtonShowsVersion() {
     QString version;
-    QTimer::singleShot(0, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
+    OnModal([&](QWidget* modal) {
       version = Find<QLabel>(*modal, "lblVersion")->text();
       QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -263,7 +273,7 @@ class MainFormTest : public QObject {
     Click("cmdInputSelect");
     QCOMPARE(pickers_->requests.back().kind, std::string("file"));
     QCOMPARE(pickers_->requests.back().title, std::string("Select PDB File"));
-    QCOMPARE(pickers_->requests.back().path, ProgramFolder());
+    QCOMPARE(pickers_->requests.back().path, StartFolder());
     QCOMPARE(pickers_->requests.back().pattern, std::string("*.pdb"));
     QCOMPARE(Text("txtInputFilename").toStdString(), pdb);
     QCOMPARE(Text("txtDestFilename").toStdString(), Path("Orders.txt"));
@@ -303,7 +313,12 @@ class MainFormTest : public QObject {
     QCOMPARE(ui_->messages[0].title, std::string("DUVODuvoert"));
   }
 
-  void destinationPickerStartsInProgramFolder() {
+  void destinationPickerStartsInTheFolderTheProgramStartedIn() {
+    // Not the program's own folder: on Linux that is /usr/bin or a build folder.
+    const QString was = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(was); });
+    QVERIFY(StartFolder() != ProgramFolder());
     Click("OptImport");
     pickers_->Choose(Path("Orders.pdb"));
     Click("cmdInputSelect");
@@ -313,12 +328,12 @@ class MainFormTest : public QObject {
     Click("cmdDestSelect");
     QCOMPARE(pickers_->requests.back().kind, std::string("folder"));
     QCOMPARE(pickers_->requests.back().title, std::string("Select Destination Folder"));
-    QCOMPARE(pickers_->requests.back().path, ProgramFolder());
+    QCOMPARE(pickers_->requests.back().path, StartFolder());
     QCOMPARE(Text("txtDestFilename").toStdString(), out + "/Orders.txt");
-    // Whatever the destination box shows, the next one starts in the program's folder again.
+    // Whatever the destination box shows, the next one starts in the same folder again.
     pickers_->Cancel();
     Click("cmdDestSelect");
-    QCOMPARE(pickers_->requests.back().path, ProgramFolder());
+    QCOMPARE(pickers_->requests.back().path, StartFolder());
     QCOMPARE(Text("txtDestFilename").toStdString(), out + "/Orders.txt");
   }
 
@@ -326,7 +341,7 @@ class MainFormTest : public QObject {
     const std::string xdf = MakeXdf("Orders.xdf", "Orders.txt", "Orders.pdb");
     OpenXdf(xdf);
     QCOMPARE(pickers_->requests.back().title, std::string("Select XDF File"));
-    QCOMPARE(pickers_->requests.back().path, ProgramFolder());
+    QCOMPARE(pickers_->requests.back().path, StartFolder());
     QCOMPARE(pickers_->requests.back().pattern, std::string("*.xdf"));
     QVERIFY(Xdf() != nullptr);
     QVERIFY(Checked("OptImport"));

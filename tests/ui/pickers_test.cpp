@@ -88,7 +88,13 @@ class PickersTest : public QObject {
     // The pattern ignores letter case, as file names on the desktop do.
     QTRY_COMPARE(files->Names(), (QStringList{QStringLiteral("a.xdf"), QStringLiteral("B.XDF")}));
     QVERIFY(!picker->OK);
-    QVERIFY(Find<QComboBox>(*picker, "Drive1")->count() > 0);
+    // Even where the system reports no volumes (a container), the root folder and the
+    // drive of the folder the picker opened on are offered, and that drive is chosen.
+    auto* drives = Find<QComboBox>(*picker, "Drive1");
+    QVERIFY(drives->findData(QDir::rootPath()) >= 0);
+    QVERIFY(drives->currentIndex() >= 0);
+    QVERIFY(Native(dir_->path())
+                .startsWith(QDir::toNativeSeparators(drives->currentData().toString())));
   }
 
   void confirmingAFileJoinsFolderAndName() {

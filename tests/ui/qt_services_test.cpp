@@ -1,6 +1,7 @@
 // The Qt user-interface service, the manual launcher and the window road without a display.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/help_document.h"
 #include "ui/qt_user_interface.h"
@@ -22,18 +25,6 @@ using namespace quillmate;
 using namespace quillmate::testing;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is shown.
-void OnModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) {
-      OnModal(act);
-      return;
-    }
-    act(modal);
-  });
-}
 
 void Press(QWidget* box, QMessageBox::StandardButton which) {
   auto* message = qobject_cast<QMessageBox*>(box);
@@ -149,41 +140,85 @@ class QtServicesTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
-  void missingManualIsReported() {
+  void manualPlaces_data() {
+    QTest::addColumn<QString>("program_folder");
+    QTest::addColumn<QString>("beside");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("installed program") << "/usr/bin"
+                                       << "/usr/bin/DUVODuvo.pdf"
+                                       << "/usr/share/doc/duvoduvo/DUVODuvo.pdf";
+    QTest::newRow("trailing separator") << "/opt/q/bin/"
+                                        << "/opt/q/bin/DUVODuvo.pdf"
+                                        << "/opt/q/share/doc/duvoduvo/DUVODuvo.pdf";
+    QTest::newRow("folder at the root") << "/bin"
+                                        << "/bin/DUVODuvo.pdf"
+                                        << "/share/doc/duvoduvo/DUVODuvo.pdf";
+    QTest::newRow("relative, one level") << "bin"
+                                         << "bin/DUVODuvo.pdf"
+                                         << "bin/../share/doc/duvoduvo/DUVODuvo.pdf";
+  }
+
+  void manualPlaces() {
+    QFETCH(QString, program_folder);
+    QFETCH(QString, beside);
+    QFETCH(QString, installed);
+    QCOMPARE(ManualPlaces(program_folder.toStdString()),
+             (std::vector<std::string>{beside.toStdString(), installed.toStdString()}));
+  }
+
+  void missingManualSaysWhereItLooked() {
     QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("bin"));
+    const QString program_folder = dir.path() + "/bin";
     ScriptedUserInterface ui;
     ScopedUi scoped(ui);
     int opened = 0;
-    ShowHelpDocument(dir.path().toStdString(), [&](const std::string&) {
+    ShowHelpDocument(program_folder.toStdString(), [&](const std::string&) {
       ++opened;
       return true;
     });
     QCOMPARE(opened, 0);
     QCOMPARE(ui.messages.size(), size_t{1});
-    QCOMPARE(ui.messages[0].text,
-             "Install Adobe Acrobat Reader to read:" + Join(dir.path(), "DUVODuvo.pdf"));
+    QCOMPARE(ui.messages[0].text, "The manual DUVODuvo.pdf was not found. Looked at:\n" +
+                                      Join(program_folder, "DUVODuvo.pdf") + "\n" +
+                                      Join(dir.path(), "share/doc/duvoduvo/DUVODuvo.pdf"));
     QCOMPARE(ui.messages[0].icon, MsgIcon::kInformation);
   }
 
+  // Which manual is opened, beside the program or installed, and that a failing opener adds
+  // no message of its own.
   void presentManualIsOpenedQuietly_data() {
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("opener_succeeds");
-    QTest::newRow("opened") << true;
-    QTest::newRow("no program for PDF files") << false;
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("beside, opened") << true << false << true << "bin/DUVODuvo.pdf";
+    QTest::newRow("beside, no program for PDF files")
+        << true << false << false << "bin/DUVODuvo.pdf";
+    QTest::newRow("installed") << false << true << true << "share/doc/duvoduvo/DUVODuvo.pdf";
+    QTest::newRow("both: beside wins") << true << true << true << "bin/DUVODuvo.pdf";
   }
 
   void presentManualIsOpenedQuietly() {
+    QFETCH(bool, beside);
+    QFETCH(bool, installed);
     QFETCH(bool, opener_succeeds);
+    QFETCH(QString, expected);
     QTemporaryDir dir;
-    const std::string manual = Join(dir.path(), "DUVODuvo.pdf");
-    QVERIFY(WriteFile(manual, "%PDF-1.4\n"));
+    QVERIFY(QDir(dir.path()).mkpath("bin"));
+    QVERIFY(QDir(dir.path()).mkpath("share/doc/duvoduvo"));
+    if (beside) QVERIFY(WriteFile(Join(dir.path(), "bin/DUVODuvo.pdf"), "%PDF-1.4\n"));
+    if (installed) {
+      QVERIFY(WriteFile(Join(dir.path(), "share/doc/duvoduvo/DUVODuvo.pdf"), "%PDF-1.4\n"));
+    }
     ScriptedUserInterface ui;
     ScopedUi scoped(ui);
     std::string asked;
-    ShowHelpDocument(dir.path().toStdString(), [&](const std::string& path) {
+    ShowHelpDocument((dir.path() + "/bin").toStdString(), [&](const std::string& path) {
       asked = path;
       return opener_succeeds;
     });
-    QCOMPARE(asked, manual);
+    QCOMPARE(asked, Join(dir.path(), expected.toStdString().c_str()));
     QVERIFY(ui.messages.empty());
   }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -91,6 +93,19 @@ class QuestionScriptedUi : public ScriptedUserInterface {
   bool let_events_through = false;
   std::function<void()> during_events;
 };
+
+// Runs `act` on the next modal dialog once it is shown, trying again on every turn of the
+// event loop until one is (a dialog that never appears ends in the test's timeout).
+inline void OnModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      OnModal(act);
+      return;
+    }
+    act(modal);
+  });
+}
 
 inline std::string Join(const QString& folder, const char* name) {
   return QDir(folder).filePath(QString::fromUtf8(name)).toStdString();

@@ -155,8 +155,10 @@ TEST_F(RegionalTest, UpperCaseAndCaseBlindOrder) {
   // Accented letters sort with their base letter, before the next letter.
   EXPECT_LT(CompareTextNoCase("\xC3\xA9t\xC3\xA9", "f"), 0);
   EXPECT_GT(CompareTextNoCase("\xC3\xA9t\xC3\xA9", "ete"), 0);
-  // Broken UTF-8 is compared, never a crash.
-  EXPECT_NE(CompareTextNoCase("\xFF\xFE", "a"), 2);
+  // Broken UTF-8 is compared, never a crash, and still orders consistently.
+  EXPECT_EQ(CompareTextNoCase("\xFF\xFE", "\xFF\xFE"), 0);
+  EXPECT_EQ(CompareTextNoCase("\xFF\xFE", "a"), -CompareTextNoCase("a", "\xFF\xFE"));
+  EXPECT_NE(CompareTextNoCase("\xFF\xFE", "a"), 0);
 }
 
 TEST_F(RegionalTest, DateArithmetic) {

@@ -215,6 +215,23 @@ std::string ToAnsi(std::string_view utf8) {
   return out;
 }
 
+std::string ToAnsiFitting(std::string_view utf8, std::size_t max_bytes) {
+  std::string whole = ToAnsi(utf8);
+  if (whole.size() <= max_bytes) return whole;
+  // Too long: add one character at a time (the code pages in use are stateless, so the
+  // bytes of a text are the bytes of its characters one after the other).
+  std::string fitted;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    std::size_t next = pos + 1;
+    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+    const std::string bytes = ToAnsi(utf8.substr(pos, next - pos));
+    if (fitted.size() + bytes.size() > max_bytes) break;
+    fitted += bytes;
+    pos = next;
+  }
+  return fitted;
+}
+
 std::string FromAnsi(std::string_view ansi_bytes) {
   auto& state = State();
   std::lock_guard lock(state.mutex);

@@ -12,6 +12,11 @@ namespace quillmate {
 std::string ToAnsi(std::string_view utf8);
 std::string FromAnsi(std::string_view ansi_bytes);
 
+// The code-page bytes of the longest run of leading whole characters of `utf8` that fits
+// in `max_bytes`: a fixed-width field of the database never ends in half a double-byte
+// character.
+std::string ToAnsiFitting(std::string_view utf8, std::size_t max_bytes);
+
 // The code page in force and a way for tests to choose another ("" restores the default).
 std::string AnsiCodePageName();
 void SetAnsiCodePage(const std::string& name);
