@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +36,17 @@ class FormattedDataReader {
   bool ReadCsvRow(std::vector<std::string>& cells);
   void MatchColumns(const std::vector<std::string>& file_columns);
   void TakeObject(const nlohmann::json& object, std::vector<std::string>& values);
+  // JSON: reads the document's records one event at a time, so that no tree of the whole
+  // document is ever built.
+  void CollectJsonRecords();
+  friend class JsonRecordHandler;
+  // The parts of reading a JSON record, shared by JSON Lines and the document's reader.
+  // The definition's column of `key` (error naming the record when it has none).
+  std::size_t ColumnOf(const std::string& key, std::size_t record) const;
+  // The classic text of a JSON scalar for `column` (null is empty).
+  std::string ValueText(std::size_t column, const nlohmann::json& value, std::size_t record) const;
+  // Checks that a record holds every field of the definition.
+  void CheckComplete(const std::vector<bool>& seen, std::size_t record) const;
   [[noreturn]] void Fail(const std::string& reason) const;
 
   std::string path_;
@@ -48,7 +59,7 @@ class FormattedDataReader {
   std::vector<std::size_t> order_;  // CSV: the file column of each definition column
   std::vector<std::string> cells_;
   std::size_t record_ = 0;
-  std::unique_ptr<nlohmann::json> document_;  // JSON: the whole parsed document
+  std::deque<std::vector<std::string>> json_records_;  // JSON: the records not yet given
 };
 
 }  // namespace quillmate

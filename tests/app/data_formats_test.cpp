@@ -319,7 +319,10 @@ TEST(DataFormats, AFileThatDoesNotFitTheDefinitionIsRefusedByName) {
        R"([{"Text":[1],"Done":null,"Date":null,"Time":null,"Icon":1,"Pict":null,"Alrm":null}])",
        "field 'Text'"},
       {"not JSON", "json", "[{\"Text\":", "not JSON"},
-      {"deep nesting", "json", std::string(10000, '[') + std::string(10000, ']'), "nested"},
+      {"deep nesting", "json", std::string(10000, '[') + std::string(10000, ']'),
+       "record 1 is not a JSON object"},
+      {"deep nesting in a line", "jsonl", std::string(10000, '[') + std::string(10000, ']'),
+       "nested too deeply"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.id);
