@@ -153,6 +153,16 @@ DATA_FILES = {
     "unquoted.txt": b"plain, yes ,Jan 5 2001,noon,32767,missing.bmp,\n,,,,,,",
 }
 
+# CSV, JSON and JSON Lines data files; the first byte chooses the form (0, 1, 2).
+FORMATTED_DATA = {
+    "csv": b'\x00Text,Done,Date,Time,Icon,Pict,Alrm\r\n"a ""q""",TRUE,2024-03-14,09:30:00,3,'
+    b"p.bmp,\r\n",
+    "json": b'\x01[{"Text":"a","Done":true,"Date":"2024-03-14","Time":null,"Icon":3,'
+    b'"Pict":null,"Alrm":"2024-03-13T18:00:00"}]\n',
+    "jsonl": b'\x02{"Text":"a","Done":false,"Date":null,"Time":"09:30:00","Icon":1.5,'
+    b'"Pict":"p.png","Alrm":null}\n',
+}
+
 
 def main():
     for name, data in BITMAPS.items():
@@ -168,6 +178,8 @@ def main():
         write("xdf_load_fuzzer", name, data)
     for name, data in DATA_FILES.items():
         write("text_export_fuzzer", name, data)
+    for name, data in FORMATTED_DATA.items():
+        write("formatted_data_fuzzer", name, data)
 
 
 if __name__ == "__main__":

@@ -80,10 +80,12 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   std::map<std::string, std::size_t> writers;
   for (std::size_t k = 0; k < files.size(); ++k) {
     if (!AsciiEqualsUpper(fs::path(files[k]).extension().string(), ".PDB")) continue;
-    const std::string data = fs::absolute(DataFileFor(files[k], options.output_folder)).string();
+    const std::string data =
+        fs::absolute(DataFileFor(files[k], options.output_folder, options.format.format)).string();
     const auto [first, added] = writers.emplace(data, k);
     if (!added) {
-      results[k].error = "Error: its data file " + DataFileFor(files[k], options.output_folder) +
+      results[k].error = "Error: its data file " +
+                         DataFileFor(files[k], options.output_folder, options.format.format) +
                          " is written for " + files[first->second] + " already";
       done[k] = true;
     }
@@ -125,7 +127,8 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         std::lock_guard lock(report_mutex);
         if (done[k]) continue;
       }
-      ImportJob job{files[k], options.output_folder, options.salvage, options.save_definition};
+      const ImportJob job{files[k], options.output_folder, options.salvage, options.save_definition,
+                          options.format};
       ImportJobResult result = RunImportJob(job);
       {
         std::lock_guard lock(report_mutex);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/data_format.h"
 #include "xdf/qm_xdf.h"
 
 namespace quillmate {
@@ -17,8 +18,11 @@ class StatusSink {
 };
 
 // Palm database -> text data file (+ pictures). Fills an empty definition from the database.
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr);
-// Text data file (+ pictures) -> Palm database.
-bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr);
+// `format` chooses the data file's form (classic unless asked) and the pictures' files.
+bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr,
+                      const FormatOptions& format = {});
+// Text data file (+ pictures) -> Palm database; `format` says which form the data file has.
+bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr,
+                      const FormatOptions& format = {});
 
 }  // namespace quillmate

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/conversion_runs.h"
+#include "app/formatted_data_reader.h"
 #include "app/run_messages.h"
 #include "app/text_data_file.h"
 #include "bitmap/bitmap_encode.h"
@@ -58,10 +60,11 @@ PicturePtr PictureFor(qmField& field, const std::string& path, LoadedPictures& l
 
 // Sets one field of a new record from its value in the data file. `text` is room the
 // caller keeps for the value's text, so that reading a value makes no new string.
-void SetFieldFromText(qmField& field, std::string_view value, std::string& text, bool ShowProgress,
-                      StatusSink* status, LoadedPictures& loaded) {
+// `escaped`: the value is in the classic form, with \q \n \r escapes.
+void SetFieldFromText(qmField& field, std::string_view value, bool escaped, std::string& text,
+                      bool ShowProgress, StatusSink* status, LoadedPictures& loaded) {
   if (field.Code != kDINK) {
-    if (value.find('\\') == std::string_view::npos) {
+    if (!escaped || value.find('\\') == std::string_view::npos) {
       text.assign(value);
     } else {
       text = UnescapeValue(value);
@@ -95,7 +98,8 @@ void ReportShortenedName(const std::string& name, bool ShowProgress, StatusSink*
 
 }  // namespace
 
-bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
+bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
+                      const FormatOptions& format) {
   Ui().SetWaitCursor(true);
   Ui().ProcessPendingEvents();
   int record_counter = 0;
@@ -117,24 +121,39 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
     }
 
     AddStatus(ShowProgress, status, "Reading data file: " + FileNameOf(xdf.DataFilename()));
-    {
+    LoadedPictures loaded;
+    std::string text;
+    // Each record is settled and stored as bytes as soon as it is read, then let go: the
+    // largest database is never held as records.
+    const auto add_record = [&](const auto& value_of, bool escaped) {
+      if (record_counter == kMaxCount16) Raise(err::kOverflow);
+      ++record_counter;
+      qmRecord record;
+      record.Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
+      for (int i = 1; i <= xdf.NumFields(); ++i) {
+        const std::string_view value = value_of(i);
+        const qmFieldPtr field = record.Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
+        SetFieldFromText(*field, value, escaped, text, ShowProgress, status, loaded);
+      }
+      db->AddRecordToSave(record);
+    };
+    if (format.format == DataFormat::kClassic) {
       // The file's text goes before the database is written: the two need not share memory.
       TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
-      LoadedPictures loaded;
-      std::string text;
-      // Each record is settled and stored as bytes as soon as it is read, then let go: the
-      // largest database is never held as records.
-      while (!reader.AtEnd()) {
-        if (record_counter == kMaxCount16) Raise(err::kOverflow);
-        ++record_counter;
-        qmRecord record;
-        record.Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
-        for (int i = 1; i <= xdf.NumFields(); ++i) {
-          const std::string_view value = reader.ReadValueView();
-          const qmFieldPtr field = record.Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
-          SetFieldFromText(*field, value, text, ShowProgress, status, loaded);
-        }
-        db->AddRecordToSave(record);
+      while (!reader.AtEnd()) add_record([&reader](int) { return reader.ReadValueView(); }, true);
+    } else {
+      std::vector<std::string> names;
+      std::vector<std::int32_t> codes;
+      for (int i = 1; i <= xdf.NumFields(); ++i) {
+        names.push_back(xdf.FieldNames(i));
+        codes.push_back(xdf.FieldTypes(i));
+      }
+      FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes);
+      std::vector<std::string> values;
+      while (reader.Next(values)) {
+        add_record(
+            [&values](int i) { return std::string_view(values[static_cast<std::size_t>(i - 1)]); },
+            false);
       }
     }
 

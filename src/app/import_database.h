@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_format.h"
 #include "pdb/qm_database.h"
 #include "xdf/qm_xdf.h"
 
@@ -21,6 +22,8 @@ struct ImportOptions {
   std::function<void(const ReadDamage&)> damaged;
   // Told each status line of the run; may be empty.
   std::function<void(const std::string&)> status;
+  // The data file's form (classic, CSV, JSON) and the pictures' (BMP, PNG).
+  FormatOptions format;
 };
 
 struct ImportOutcome {

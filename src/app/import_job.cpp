@@ -25,9 +25,10 @@ void MakeOutputFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string DataFileFor(const std::string& database, const std::string& output_folder) {
+std::string DataFileFor(const std::string& database, const std::string& output_folder,
+                        DataFormat format) {
   const std::string folder = output_folder.empty() ? FolderOf(database) : output_folder;
-  const std::string name = BaseNameOf(database) + ".txt";
+  const std::string name = BaseNameOf(database) + DataFileExtension(format);
   return output_folder.empty() ? folder + name : JoinPath(folder, name);
 }
 
@@ -38,7 +39,7 @@ ImportJobResult RunImportJob(const ImportJob& job,
     qmXDF xdf;
     if (UpperCase(ExtensionOf(job.input)) == ".PDB") {
       xdf.SetPDBFilename(job.input);
-      xdf.SetDataFilename(DataFileFor(job.input, job.output_folder));
+      xdf.SetDataFilename(DataFileFor(job.input, job.output_folder, job.format.format));
     } else {
       xdf.Load(job.input);
       if (!job.output_folder.empty()) {
@@ -50,6 +51,7 @@ ImportJobResult RunImportJob(const ImportJob& job,
     ImportOptions options;
     options.salvage = job.salvage;
     options.damaged = damaged;
+    options.format = job.format;
     result.outcome = ImportDatabase(xdf, options);
     if (job.save_definition) {
       xdf.Filename = DefinitionFileFor(xdf.DataFilename());

@@ -15,6 +15,7 @@ struct ImportJob {
   std::string output_folder;  // empty: where the definition (or beside the database) says
   bool salvage = false;
   bool save_definition = false;
+  FormatOptions format;  // the data file's form and the pictures'
 };
 
 struct ImportJobResult {
@@ -25,9 +26,10 @@ struct ImportJobResult {
   std::string error;       // "Error: <description> (<number>)" when the job failed
 };
 
-// The data file of a database imported without a definition: its name with .txt, in
-// `output_folder` or else beside it.
-std::string DataFileFor(const std::string& database, const std::string& output_folder);
+// The data file of a database imported without a definition: its name with .txt (.csv,
+// .json, .jsonl for those forms), in `output_folder` or else beside it.
+std::string DataFileFor(const std::string& database, const std::string& output_folder,
+                        DataFormat format = DataFormat::kClassic);
 
 // Runs the job; never raises. `damaged` (may be empty) is told each damaged place salvage finds.
 ImportJobResult RunImportJob(const ImportJob& job,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
+#include "app/formatted_data_writer.h"
 #include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
@@ -58,24 +59,45 @@ std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
   return columns;
 }
 
-// Writes one field of one record: empty when the database or the record lacks the field;
-// the picture file's path for a picture (empty when the field holds none). `text` is room
+// The picture file of one field: a .bmp, or a .png when PNG pictures were asked for.
+std::string PicturePathFor(const std::string& data_filename, const Column& column,
+                           int record_number, PictureFormat format) {
+  std::string path = PictureFilePath(data_filename, column.picture_name, record_number);
+  if (format == PictureFormat::kPng) path.replace(path.size() - 4, 4, ".png");
+  return path;
+}
+
+// The text of one field of one record, into `text`: empty when the database or the record
+// lacks the field; the picture file's path for a picture, the file written on the way
+// (empty when the field holds none). Returns whether the field is a picture. `text` is room
 // kept from value to value.
-void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
-                const std::string& data_filename, int record_number, std::string& text) {
+bool ValueText(const Column& column, const qmRecord& record, const std::string& data_filename,
+               int record_number, PictureFormat pictures, std::string& text) {
+  text.clear();
   const qmField* field = column.in_structure ? record.Fields.Find(column.lookup) : nullptr;
-  if (!field) {
-    writer.WriteText("");
-  } else if (column.in_structure->Code == kDINK) {
-    if (!field->Value.HoldsPicture()) {
-      writer.WriteText("");
-      return;
+  if (!field) return false;
+  if (column.in_structure->Code == kDINK) {
+    if (!field->Value.HoldsPicture()) return true;
+    text = PicturePathFor(data_filename, column, record_number, pictures);
+    if (pictures == PictureFormat::kPng) {
+      SavePngFile(text, *field->Value.ToPicture());
+    } else {
+      SavePictureFile(text, *field->Value.ToPicture());
     }
-    const std::string path = PictureFilePath(data_filename, column.picture_name, record_number);
-    SavePictureFile(path, *field->Value.ToPicture());
-    writer.WriteText(path);
+    return true;
+  }
+  field->TextValueInto(text);
+  return false;
+}
+
+// Writes one field of one record in the classic form: a picture's path as it is, any other
+// text escaped.
+void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
+                const std::string& data_filename, int record_number, PictureFormat pictures,
+                std::string& text) {
+  if (ValueText(column, record, data_filename, record_number, pictures, text)) {
+    writer.WriteText(text);
   } else {
-    field->TextValueInto(text);
     writer.WriteEscapedText(text);
   }
 }
@@ -102,25 +124,46 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   ImportOutcome outcome;
   auto db = std::make_unique<qmDatabase>();
   std::unique_ptr<TextDataWriter> writer;
+  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
+  const bool classic = options.format.format == DataFormat::kClassic;
   std::vector<Column> columns;
   const auto begin_data_file = [&](std::int32_t count) {
     outcome.records_in_file = count;
     status("Writing data: " + FileNameOf(xdf.DataFilename()));
     // The data file is streamed to a temporary file, which replaces the old one only when
     // complete; a failure on the way removes it and leaves the old file as it was.
-    writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
+    if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
     if (count > kMaxCount16) Raise(err::kOverflow);
     std::vector<std::string> names;
     for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
     columns = ColumnsOf(names, DistinctPictureNames(names), *db);
-  };
-  std::string text;
-  const auto write_record = [&](std::int32_t i, const qmRecord& record) {
-    for (const Column& column : columns) {
-      WriteValue(*writer, column, record, xdf.DataFilename(), i, text);
+    if (!classic) {
+      std::vector<std::int32_t> codes;
+      for (int j = 1; j <= xdf.NumFields(); ++j) {
+        const qmFieldPtr& in_structure = columns[static_cast<std::size_t>(j - 1)].in_structure;
+        codes.push_back(in_structure ? in_structure->Code : xdf.FieldTypes(j));
+      }
+      formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
+                                                        std::move(codes));
     }
-    if (!columns.empty()) writer->EndLine();
+  };
+  const PictureFormat pictures = options.format.pictures;
+  std::string text;
+  std::vector<std::string> row;
+  const auto write_record = [&](std::int32_t i, const qmRecord& record) {
+    if (classic) {
+      for (const Column& column : columns) {
+        WriteValue(*writer, column, record, xdf.DataFilename(), i, pictures, text);
+      }
+      if (!columns.empty()) writer->EndLine();
+    } else if (!columns.empty()) {
+      row.resize(columns.size());
+      for (std::size_t j = 0; j < columns.size(); ++j) {
+        ValueText(columns[j], record, xdf.DataFilename(), i, pictures, row[j]);
+      }
+      formatted->WriteRecord(row);
+    }
     ++outcome.records_written;
   };
   if (options.salvage) {
@@ -132,16 +175,22 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   } else {
     db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
   }
-  writer->Commit();
+  if (classic) {
+    writer->Commit();
+  } else {
+    formatted->Commit();
+  }
   status("Data File Created: " + FileNameOf(xdf.DataFilename()));
   return outcome;
 }
 
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status) {
+bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status,
+                      const FormatOptions& format) {
   Ui().SetWaitCursor(true);
   Ui().ProcessPendingEvents();
   try {
     ImportOptions options;
+    options.format = format;
     options.status = [ShowProgress, status](const std::string& line) {
       AddStatus(ShowProgress, status, line);
     };

@@ -33,6 +33,54 @@ int ReadJobs(const std::string& text) {
   return jobs;
 }
 
+// The settings of the data file's form, read into `format` (see ReadCommandOptions).
+struct FormatGiven {
+  FormatOptions format;
+  bool any = false;       // --format or --pictures
+  bool csv_only = false;  // --no-bom or --iso-dates
+  bool pictures = false;  // --pictures
+};
+
+bool ReadFormatOption(const std::string& name, const std::optional<std::string>& value,
+                      const std::vector<std::string>& args, std::size_t& i, FormatGiven& given) {
+  if (name == "--format") {
+    const std::string text = TakeValue(args, i, name, value);
+    const std::optional<DataFormat> format = DataFormatNamed(text);
+    if (!format) throw OptionError{"--format takes csv, json, jsonl or text, not '" + text + "'"};
+    given.format.format = *format;
+    given.any = true;
+  } else if (name == "--pictures") {
+    const std::string text = TakeValue(args, i, name, value);
+    if (text != "png" && text != "bmp") {
+      throw OptionError{"--pictures takes png or bmp, not '" + text + "'"};
+    }
+    given.format.pictures = text == "png" ? PictureFormat::kPng : PictureFormat::kBmp;
+    given.any = given.pictures = true;
+  } else if (name == "--no-bom" || name == "--iso-dates") {
+    if (value) throw OptionError{name + " takes no value"};
+    (name == "--no-bom" ? given.format.byte_order_mark : given.format.iso_dates) =
+        name == "--iso-dates";
+    given.csv_only = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckFormat(const CommandOptions& options, const FormatGiven& given) {
+  const bool batch = options.mode == OptionMode::kBatch;
+  const bool classic = options.mode == OptionMode::kClassic;
+  const bool importing = (classic && options.request.mode == RequestMode::kImport) || batch;
+  const bool exporting = classic && options.request.mode == RequestMode::kExport;
+  if ((given.any || given.csv_only) && !importing && !exporting) {
+    throw OptionError{"--format, --pictures, --no-bom and --iso-dates go with -i, -e or --batch"};
+  }
+  if (given.pictures && !importing) throw OptionError{"--pictures goes with -i or --batch"};
+  if (given.csv_only && !(importing && given.format.format == DataFormat::kCsv)) {
+    throw OptionError{"--no-bom and --iso-dates go with -i --format=csv"};
+  }
+}
+
 void SetMode(CommandOptions& options, OptionMode mode, const std::string& name) {
   if (options.mode != OptionMode::kClassic && options.mode != mode) {
     throw OptionError{name + " cannot be combined with the other mode given"};
@@ -84,6 +132,7 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args) {
   bool jobs_given = false;
   bool help = false;
   bool version = false;
+  FormatGiven format;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "-o") {
@@ -132,6 +181,10 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args) {
     } else if (name == "--output") {
       options.output_folder = TakeValue(args, i, name, value);
       output_given = true;
+    } else if (ReadFormatOption(name, value, args, i, format)) {
+    } else if (name == "--codepage") {
+      options.codepage = TakeValue(args, i, name, value);
+      if (options.codepage.empty()) throw OptionError{"--codepage needs a code page name"};
     } else if (name == "--jobs") {
       options.jobs = ReadJobs(TakeValue(args, i, name, value));
       jobs_given = true;
@@ -150,12 +203,15 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args) {
   }
   options.request = ReadRequestFromArgs(classic);
   CheckCombination(options, output_given, jobs_given);
+  CheckFormat(options, format);
+  options.format = format.format;
   return options;
 }
 
 std::string HelpText() {
   return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage] [--output DIR] [--save-definition]\n"
-         "       duvoduvo -e FILE.xdf\n"
+         "                [--format=csv|json|jsonl [--no-bom] [--iso-dates]] [--pictures=png]\n"
+         "       duvoduvo -e FILE.xdf [--format=csv|json|jsonl]\n"
          "       duvoduvo --info [--json] FILE.pdb\n"
          "       duvoduvo --check FILE.pdb\n"
          "       duvoduvo --batch [--jobs N] [--salvage] [--output DIR] [--save-definition]\n"
@@ -183,6 +239,17 @@ std::string HelpText() {
          "                       each as its own run; one line per file and a summary\n"
          "      --jobs N         with --batch: run N imports at once (default: one per\n"
          "                       processor)\n"
+         "      --format FORM    the data file's form: text (the classic quoted values in the\n"
+         "                       code page, the default), csv (RFC 4180 with a header row of\n"
+         "                       field names, UTF-8 with a byte-order mark), json (one array of\n"
+         "                       records with typed values) or jsonl (one record per line);\n"
+         "                       with -e, the form the data file has\n"
+         "      --no-bom         with --format=csv: no byte-order mark\n"
+         "      --iso-dates      with --format=csv: dates and times in ISO 8601 (2024-03-14,\n"
+         "                       09:30:00, 2024-03-13T18:00:00); JSON always has them so\n"
+         "      --pictures png   pictures as .png files instead of .bmp\n"
+         "      --codepage NAME  the code page of the database's text (as DUVODUVO_CODEPAGE);\n"
+         "                       CSV and JSON files are always UTF-8\n"
          "      --help           show this text\n"
          "      --version        show the program's version\n"
          "\n"

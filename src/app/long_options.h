@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_format.h"
 #include "app/request.h"
 
 namespace quillmate {
@@ -21,7 +22,9 @@ struct CommandOptions {
   bool salvage = false;
   bool save_definition = false;
   std::string output_folder;
-  int jobs = 0;  // 0: one per processor
+  int jobs = 0;          // 0: one per processor
+  FormatOptions format;  // --format, --pictures, --no-bom, --iso-dates
+  std::string codepage;  // --codepage: the database's code page (empty: as the environment says)
 };
 
 // A command line the long options cannot make sense of; the text says why.

@@ -12,6 +12,7 @@
 #include "app/run_messages.h"
 #include "app/start_up.h"
 #include "util/error.h"
+#include "util/platform/ansi.h"
 
 namespace quillmate {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // -i with long options: one import, told on standard error when it salvages.
 int RunImport(const CommandOptions& options) {
   const ImportJob job{options.request.file, options.output_folder, options.salvage,
-                      options.save_definition};
+                      options.save_definition, options.format};
   const auto damaged = [](const ReadDamage& damage) {
     std::cerr << "duvoduvo: " << damage.description
               << (damage.record_skipped ? " (record left out)" : "") << "\n";
@@ -43,6 +44,13 @@ int RunImport(const CommandOptions& options) {
 }
 
 int RunOptions(const CommandOptions& options) {
+  if (!options.codepage.empty()) {
+    try {
+      SetAnsiCodePage(options.codepage);
+    } catch (const QmError&) {
+      throw OptionError{"--codepage: unknown code page '" + options.codepage + "'"};
+    }
+  }
   switch (options.mode) {
     case OptionMode::kHelp:
       std::cout << HelpText();
@@ -67,6 +75,7 @@ int RunOptions(const CommandOptions& options) {
       batch.salvage = options.salvage;
       batch.save_definition = options.save_definition;
       batch.output_folder = options.output_folder;
+      batch.format = options.format;
       batch.show_progress = ::isatty(STDERR_FILENO) == 1;
       return RunBatch(batch, std::cout, std::cerr);
     }
@@ -75,7 +84,7 @@ int RunOptions(const CommandOptions& options) {
   }
   if (!options.request.IsComplete()) return kExitIncomplete;
   if (options.request.mode == RequestMode::kImport) return RunImport(options);
-  return RunRequest(options.request);
+  return RunRequest(options.request, options.format);
 }
 
 }  // namespace

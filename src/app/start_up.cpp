@@ -43,7 +43,7 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
 
 }  // namespace
 
-int RunRequest(const Request& request) {
+int RunRequest(const Request& request, const FormatOptions& format) {
   qmXDF xdf;
   bool converted = false;
   switch (request.mode) {
@@ -51,15 +51,16 @@ int RunRequest(const Request& request) {
       if (UpperCase(ExtensionOf(request.file)) == ".PDB") {
         // A database alone: the text goes beside it and the columns come from it.
         xdf.SetPDBFilename(request.file);
-        xdf.SetDataFilename(FolderOf(request.file) + BaseNameOf(request.file) + ".txt");
+        xdf.SetDataFilename(FolderOf(request.file) + BaseNameOf(request.file) +
+                            DataFileExtension(format.format));
       } else {
         xdf.Load(request.file);  // an unreadable definition is reported by the caller
       }
-      converted = ConvertPdbToText(xdf, false);
+      converted = ConvertPdbToText(xdf, false, nullptr, format);
       break;
     case RequestMode::kExport:
       xdf.Load(request.file);
-      converted = ConvertTextToPdb(xdf, false);
+      converted = ConvertTextToPdb(xdf, false, nullptr, format);
       break;
     case RequestMode::kNone:
       return kExitIncomplete;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_format.h"
 #include "app/request.h"
 
 namespace quillmate {
@@ -23,7 +24,8 @@ int Main(const std::vector<std::string>& args, const std::function<int()>& windo
 // The same from a Windows argument text, split by clsCommandLine.
 int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road);
 
-// Runs the conversion of a complete request and returns its exit status.
-int RunRequest(const Request& request);
+// Runs the conversion of a complete request and returns its exit status; `format` is the
+// data file's form (the long options').
+int RunRequest(const Request& request, const FormatOptions& format = {});
 
 }  // namespace quillmate

@@ -10,6 +10,7 @@
 
 #include "bitmap/jpeg_huffman_check.h"
 #include "bitmap/png_chunk_check.h"
+#include "bitmap/png_write.h"
 #include "bitmap/pnm_header_check.h"
 #include "util/error.h"
 #include "util/platform/files.h"
@@ -150,6 +151,18 @@ std::string EncodeBmp24(const Picture& pic) {
 
 void SavePictureFile(const std::string& path, const Picture& pic) {
   WriteFileAtomic(path, EncodeBmp24(pic));
+}
+
+std::string EncodePng24(const Picture& pic) {
+  std::string out;
+  if (!WritePngToString(pic.Width(), pic.Height(), pic.Pixels().data(), out)) {
+    Raise(err::kOverflow, "Overflow: the picture is too large to save as PNG");
+  }
+  return out;
+}
+
+void SavePngFile(const std::string& path, const Picture& pic) {
+  WriteFileAtomic(path, EncodePng24(pic));
 }
 
 }  // namespace quillmate

@@ -1,5 +1,5 @@
 // Picture files: loading BMP, PNG, JPEG, GIF, TGA and PNM pictures, saving 24-bit Windows
-// bitmaps.
+// bitmaps and PNG files.
 #pragma once
 
 #include <string>
@@ -26,5 +26,9 @@ std::string EncodeBmp24(const Picture& pic);
 // Writes EncodeBmp24(pic) to `path`, replacing any file there; the old file stays intact
 // when the write fails (error 75).
 void SavePictureFile(const std::string& path, const Picture& pic);
+// The picture as a 24-bit PNG file.
+std::string EncodePng24(const Picture& pic);
+// Writes EncodePng24(pic) to `path` as SavePictureFile writes its bitmap.
+void SavePngFile(const std::string& path, const Picture& pic);
 
 }  // namespace quillmate

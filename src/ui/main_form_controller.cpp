@@ -89,6 +89,26 @@ void QLMTController::ClickCsv() {
   SetCsvChecked(!state_.chkCSV.checked);
 }
 
+void QLMTController::ClickUtf8() {
+  if (busy_ || !state_.chkUtf8.enabled) return;
+  state_.chkUtf8.checked = !state_.chkUtf8.checked;
+}
+
+bool QLMTController::DropFile(const std::string& path) {
+  if (busy_) return false;
+  const std::string extension = ExtensionOf(path);
+  if (EqualsNoCase(extension, ".xdf")) {
+    OpenDefinitionFile(path);
+    return true;
+  }
+  if (!EqualsNoCase(extension, ".pdb")) return false;
+  SelectImport();
+  state_.txtInputFilename.text = path;
+  SyncDestination(false);
+  if (CurrentXDF_ != nullptr) StoreFileNamesInDefinition();
+  return true;
+}
+
 void QLMTController::ClickXdfSelect() {
   if (busy_ || !state_.cmdXdfSelect.enabled) return;
   OpenDefinition();
@@ -169,6 +189,10 @@ void QLMTController::ShowDefinition() {
 
 void QLMTController::ShowFileNames() {
   state_.chkCSV.enabled = state_.OptImport.checked;
+  // The spreadsheet form is a kind of CSV: offered when the CSV box is ticked (on export,
+  // when the definition names a .csv file).
+  state_.chkUtf8.enabled =
+      state_.chkCSV.checked && (state_.OptImport.checked || state_.OptExp.checked);
   const qmXDF* xdf = CurrentXDF_.get();
   if (xdf == nullptr) {
     state_.txtInputFilename.text.clear();
@@ -209,6 +233,8 @@ void QLMTController::SyncDestination(bool keep) {
 void QLMTController::SetCsvChecked(bool checked) {
   if (state_.chkCSV.checked == checked) return;
   state_.chkCSV.checked = checked;
+  if (!checked) state_.chkUtf8.checked = false;
+  state_.chkUtf8.enabled = checked && (state_.OptImport.checked || state_.OptExp.checked);
   SyncDestination(false);
 }
 
@@ -255,13 +281,17 @@ void QLMTController::OnExportSelected() {
 void QLMTController::OpenDefinition() {
   const PickResult picked = pickers_.PickFile("Select XDF File", PickerStartFolder(), "*.xdf");
   if (!picked.OK) return;
+  OpenDefinitionFile(picked.value);
+}
+
+void QLMTController::OpenDefinitionFile(const std::string& path) {
   CurrentXDF_ = std::make_unique<qmXDF>();
   ClearStatus();
   gAddStatus("Opening XDF File");
   try {
-    state_.txtXdfFilename.text = picked.value;
+    state_.txtXdfFilename.text = path;
     qmXDF& xdf = *CurrentXDF_;
-    xdf.Load(picked.value);
+    xdf.Load(path);
     // Whether the definition names a CSV file is read before anything below can rewrite
     // its data file name (selecting Import unticks CSV, which re-derives that name).
     const std::string loaded_data = xdf.DataFilename();
@@ -288,7 +318,7 @@ void QLMTController::OpenDefinition() {
       xdf.IsChanged = false;
     }
   } catch (const std::exception&) {
-    Inform(picked.value + " is not a valid XDF file");
+    Inform(path + " is not a valid XDF file");
     ResetForm();
   }
 }
@@ -373,11 +403,13 @@ void QLMTController::ConvertNow() {
   // A definition is only worth keeping for a conversion that worked: a failed run offers
   // nothing to save and leaves the definition's changed mark as it was.
   bool converted = false;
+  FormatOptions format;
+  if (state_.chkCSV.checked && state_.chkUtf8.checked) format.format = DataFormat::kCsv;
   try {
     if (importing) {
-      converted = ConvertPdbToText(*CurrentXDF_, true, this);
+      converted = ConvertPdbToText(*CurrentXDF_, true, this, format);
     } else {
-      converted = ConvertTextToPdb(*CurrentXDF_, true, this);
+      converted = ConvertTextToPdb(*CurrentXDF_, true, this, format);
       if (converted) CurrentXDF_->IsChanged = false;
     }
   } catch (const std::exception& e) {

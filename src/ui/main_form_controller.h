@@ -33,6 +33,7 @@ class QLMTController : public StatusSink {
   void ClickImport();
   void ClickExport();
   void ClickCsv();
+  void ClickUtf8();
   void ClickXdfSelect();
   void ClickInputSelect();
   void ClickDestSelect();
@@ -40,6 +41,9 @@ class QLMTController : public StatusSink {
   // The close request: true when the window may close.
   bool QueryClose();
   void Unload();
+  // A file dropped on the window: a database (.pdb) selects Import with it, a definition
+  // (.xdf) is opened. False, with nothing changed, for any other file or while busy.
+  bool DropFile(const std::string& path);
 
   // The window's procedures.
   void ResetForm();
@@ -58,6 +62,7 @@ class QLMTController : public StatusSink {
   void OnImportSelected();
   void OnExportSelected();
   void OpenDefinition();
+  void OpenDefinitionFile(const std::string& path);
   void ChooseSource();
   void ChooseDestinationFolder();
   void ConvertNow();

@@ -29,6 +29,7 @@ struct MainFormState {
   ControlState OptImport;
   ControlState OptExp;
   ControlState chkCSV;
+  ControlState chkUtf8;  // with CSV: the spreadsheet form (RFC 4180, UTF-8, a header row)
   ControlState lblSource;
   ControlState txtInputFilename;
   ControlState cmdInputSelect;

@@ -3,11 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -112,6 +116,7 @@ QLMTForm::QLMTForm(PickerService* pickers, QWidget* parent) : QWidget(parent) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   BuildControls();
   ConnectEvents();
+  setAcceptDrops(true);
 
   // Window load. The manual is the window's help: F1 opens it as the Help button does.
   controller_->Load();
@@ -194,6 +199,10 @@ void QLMTForm::BuildControls() {
   QWidget* conv = FrmConvert;
   OptImport_ = Named(new QRadioButton(QStringLiteral("Import (PDB to Text)"), conv), "OptImport");
   chkCSV_ = Named(new QCheckBox(QStringLiteral("CSV"), conv), "chkCSV");
+  chkUtf8_ = Named(new QCheckBox(QStringLiteral("UTF-8"), conv), "chkUtf8");
+  chkUtf8_->setToolTip(
+      QStringLiteral("CSV as spreadsheets open it: UTF-8, a header row of field names,\n"
+                     "quotation marks doubled and line breaks kept"));
   OptExp_ = Named(new QRadioButton(QStringLiteral("Export (Text to PDB)"), conv), "OptExp");
   lblSource_ = Named(new QLabel(conv), "lblSource");
   txtInputFilename_ = ReadOnlyBox("txtInputFilename", conv);
@@ -212,6 +221,7 @@ void QLMTForm::BuildControls() {
   option_row->addWidget(OptImport_);
   option_row->addSpacing(TwipsX(this, 180));
   option_row->addWidget(chkCSV_);
+  option_row->addWidget(chkUtf8_);
   option_row->addSpacing(TwipsX(this, 180));
   option_row->addWidget(OptExp_);
   option_row->addStretch(1);
@@ -275,6 +285,8 @@ void QLMTForm::ConnectEvents() {
           [this] { Handle([this] { controller_->ClickExport(); }); });
   connect(chkCSV_, &QCheckBox::clicked, this,
           [this] { Handle([this] { controller_->ClickCsv(); }); });
+  connect(chkUtf8_, &QCheckBox::clicked, this,
+          [this] { Handle([this] { controller_->ClickUtf8(); }); });
   connect(cmdXdfSelect_, &QPushButton::clicked, this,
           [this] { Handle([this] { controller_->ClickXdfSelect(); }); });
   connect(cmdInputSelect_, &QPushButton::clicked, this,
@@ -318,6 +330,8 @@ void QLMTForm::Render() {
   OptExp_->setEnabled(s.OptExp.enabled);
   chkCSV_->setChecked(s.chkCSV.checked);
   chkCSV_->setEnabled(s.chkCSV.enabled);
+  chkUtf8_->setChecked(s.chkUtf8.checked);
+  chkUtf8_->setEnabled(s.chkUtf8.enabled);
 
   ShowText(lblSource_, s.lblSource);
   ShowText(txtInputFilename_, s.txtInputFilename);
@@ -374,6 +388,34 @@ void QLMTForm::closeEvent(QCloseEvent* event) {
   controller_->Unload();
   Render();
   event->accept();
+}
+
+namespace {
+
+// The one local .pdb or .xdf file a drag carries; empty for anything else.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  const bool known = path.endsWith(QStringLiteral(".pdb"), Qt::CaseInsensitive) ||
+                     path.endsWith(QStringLiteral(".xdf"), Qt::CaseInsensitive);
+  return known ? path : QString();
+}
+
+}  // namespace
+
+void QLMTForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!controller_->Busy() && !DroppedFile(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void QLMTForm::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  Handle([this, &path] { controller_->DropFile(path.toStdString()); });
+  event->acceptProposedAction();
 }
 
 void QLMTForm::showEvent(QShowEvent* event) {

@@ -39,6 +39,9 @@ class QLMTForm : public QWidget, public StatusSink {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A .pdb or .xdf dropped on the window (see QLMTController::DropFile).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
@@ -74,6 +77,7 @@ class QLMTForm : public QWidget, public StatusSink {
   QRadioButton* OptImport_ = nullptr;
   QRadioButton* OptExp_ = nullptr;
   QCheckBox* chkCSV_ = nullptr;
+  QCheckBox* chkUtf8_ = nullptr;
   QLabel* lblSource_ = nullptr;
   QLineEdit* txtInputFilename_ = nullptr;
   QPushButton* cmdInputSelect_ = nullptr;

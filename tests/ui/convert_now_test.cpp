@@ -1,6 +1,7 @@
 // Convert Now and the close question: the checks before a run, the runs themselves, the
 // offer to save the definition, the return to the start state, and re-entry while busy.
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -411,6 +412,54 @@ class ConvertNowTest : public QObject {
     second.replace(QString::fromStdString(back), dir_->path());
     QCOMPARE(second, QString::fromStdString(first));
     for (const auto& m : ui_->messages) QVERIFY2(m.icon != MsgIcon::kStop, m.text.c_str());
+  }
+
+  void spreadsheetCsvBothWays() {
+    MakeDatabase();
+    const std::string database = ReadFile(Path("Orders.pdb"));
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    Click("chkCSV");
+    Click("chkUtf8");
+    QCOMPARE(State().txtDestFilename.text, Path("Orders.csv"));
+    ui_->answers.push_back(MsgResult::kYes);  // write the definition
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")),
+             std::string("\xEF\xBB\xBFName,Qty\r\nApple,3\r\n\"Pear, green\",5\r\n"));
+    // Back through the definition just written, which names the CSV file.
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.pdb"))));
+    pickers_->Choose(Path("Orders.xdf"));
+    Click("cmdXdfSelect");
+    Click("OptExp");
+    QVERIFY(State().chkUtf8.enabled);
+    Click("chkUtf8");
+    Click("ComConvert");
+    // The same database, the clock's bytes aside: the dates, the unique-ID seed and each
+    // record's unique ID.
+    const auto without_clock = [](std::string pdb) {
+      if (pdb.size() < 78) return pdb;
+      for (std::size_t i = 36; i < 48; ++i) pdb[i] = '\0';
+      for (std::size_t i = 68; i < 72; ++i) pdb[i] = '\0';
+      const std::size_t records = static_cast<unsigned char>(pdb[77]);
+      for (std::size_t r = 0; r < records && 86 + 8 * r <= pdb.size(); ++r) {
+        for (std::size_t i = 5; i < 8; ++i) pdb[78 + 8 * r + i] = '\0';
+      }
+      return pdb;
+    };
+    QCOMPARE(without_clock(ReadFile(Path("Orders.pdb"))), without_clock(database));
+  }
+
+  void csvWithoutUtf8StaysClassic() {
+    MakeDatabase();
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    Click("chkCSV");
+    ui_->answers.push_back(MsgResult::kNo);
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")), std::string(kData));
   }
 
   void convertNowIsNotReenteredWhileBusy() {

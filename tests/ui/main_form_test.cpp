@@ -2,10 +2,13 @@
 // CSV box, the source and destination pickers, and the status log.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <memory>
 
 #include "ui/help_document.h"
@@ -137,6 +141,7 @@ class MainFormTest : public QObject {
         {"OptImport", "Import (PDB to Text)"},
         {"OptExp", "Export (Text to PDB)"},
         {"chkCSV", "CSV"},
+        {"chkUtf8", "UTF-8"},
         {"cmdInputSelect", "select"},
         {"cmdDestSelect", "select"},
         {"Label1", "Conversion Status"},
@@ -172,6 +177,7 @@ class MainFormTest : public QObject {
         {"OptImport", "FrmConvert"},
         {"OptExp", "FrmConvert"},
         {"chkCSV", "FrmConvert"},
+        {"chkUtf8", "FrmConvert"},
         {"lblSource", "FrmConvert"},
         {"txtInputFilename", "FrmConvert"},
         {"cmdInputSelect", "FrmConvert"},
@@ -530,6 +536,89 @@ class MainFormTest : public QObject {
     pickers_->Choose(dir_->path().toStdString());
     Click("cmdInputSelect");
     QVERIFY(!Xdf()->IsChanged);
+  }
+
+  void utf8BoxGoesWithTheCsvBox() {
+    // Off and unavailable until CSV is ticked, so the window converts as it always did.
+    QVERIFY(!Enabled("chkUtf8"));
+    Click("OptImport");
+    QVERIFY(Enabled("chkCSV"));
+    QVERIFY(!Enabled("chkUtf8"));
+    Click("chkCSV");
+    QVERIFY(Enabled("chkUtf8"));
+    QVERIFY(!Checked("chkUtf8"));
+    Click("chkUtf8");
+    QVERIFY(Checked("chkUtf8"));
+    QVERIFY(State().chkUtf8.checked);
+    // Unticking CSV unticks it too; ticking CSV again does not bring it back.
+    Click("chkCSV");
+    QVERIFY(!Checked("chkUtf8"));
+    QVERIFY(!Enabled("chkUtf8"));
+    Click("chkCSV");
+    QVERIFY(!Checked("chkUtf8"));
+  }
+
+  void utf8BoxOnExportOfADefinitionNamingCsv() {
+    OpenXdf(MakeXdf("sheet.xdf", "sheet.csv", "sheet.pdb"));
+    Click("OptExp");
+    QVERIFY(Checked("chkCSV"));
+    QVERIFY(Enabled("chkUtf8"));
+    OpenXdf(MakeXdf("plain.xdf", "plain.txt", "plain.pdb"));
+    QVERIFY(!Enabled("chkUtf8"));
+  }
+
+  // Drags `path` onto the window and drops it there; returns whether the window took the
+  // drag.
+  bool DropOnWindow(const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    const QPoint where = form_->rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &drop);
+    return drop.isAccepted();
+  }
+
+  void droppedDatabaseSelectsImportWithIt() {
+    const std::string database = Path("Dropped.PDB");
+    QVERIFY(DropOnWindow(database));
+    QVERIFY(Checked("OptImport"));
+    QCOMPARE(Text("txtInputFilename"), QString::fromStdString(database));
+    QCOMPARE(Text("txtDestFilename"), QString::fromStdString(Path("Dropped.txt")));
+    QVERIFY(Xdf() == nullptr);
+    // With a definition open and Export chosen, the database becomes the definition's.
+    OpenXdf(MakeXdf("open.xdf", "open.txt", "open.pdb"));
+    Click("OptExp");
+    QVERIFY(DropOnWindow(database));
+    QVERIFY(Checked("OptImport"));
+    QCOMPARE(Xdf()->PDBFilename(), database);
+    QCOMPARE(Xdf()->DataFilename(), Path("Dropped.txt"));
+  }
+
+  void droppedDefinitionIsOpened() {
+    const std::string definition = MakeXdf("dropped.xdf", "dropped.txt", "dropped.pdb");
+    QVERIFY(DropOnWindow(definition));
+    QVERIFY(Xdf() != nullptr);
+    QCOMPARE(Text("txtXdfFilename"), QString::fromStdString(definition));
+    QVERIFY(Checked("OptImport"));
+    QCOMPARE(Text("txtInputFilename"), QString::fromStdString(Path("dropped.pdb")));
+  }
+
+  void otherDroppedFilesAreRefused() {
+    WriteFile(Path("notes.txt"), "\"x\"\r\n");
+    QVERIFY(!DropOnWindow(Path("notes.txt")));
+    QVERIFY(!DropOnWindow(Path("notes.pdb.bak")));
+    ExpectStartState();
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("a.pdb"))),
+                 QUrl::fromLocalFile(QString::fromStdString(Path("b.pdb")))});
+    QDragEnterEvent enter(form_->rect().center(), Qt::CopyAction, &two, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    ExpectStartState();
   }
 
   void gAddStatusKeepsLog() {

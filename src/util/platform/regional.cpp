@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -346,6 +348,95 @@ void AppendGeneralDate(std::string& out, DateTime value) {
   if (days != 0) AppendPattern(out, Regional().short_date, p);
   if (days != 0 && seconds != 0) out += ' ';
   if (days == 0 || seconds != 0) AppendPattern(out, Regional().long_time, p);
+}
+
+namespace {
+
+// Appends `digits` decimal digits of `value` (zero-padded).
+void AppendDigits(std::string& out, std::int64_t value, int digits) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%0*lld", digits, static_cast<long long>(value));
+  out += buffer;
+}
+
+// Reads exactly `count` digits at `pos` of `text`.
+bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& value) {
+  if (pos + count > text.size()) return false;
+  value = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+bool ReadIsoDate(std::string_view text, int& year, int& month, int& day) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && ReadDigits(text, 0, 4, year) &&
+         ReadDigits(text, 5, 2, month) && ReadDigits(text, 8, 2, day) && month >= 1 &&
+         month <= 12 && day >= 1 && day <= 31;
+}
+
+bool ReadIsoTime(std::string_view text, int& hour, int& minute, int& second) {
+  return text.size() == 8 && text[2] == ':' && text[5] == ':' && ReadDigits(text, 0, 2, hour) &&
+         ReadDigits(text, 3, 2, minute) && ReadDigits(text, 6, 2, second) && hour < 24 &&
+         minute < 60 && second < 60;
+}
+
+}  // namespace
+
+std::string FormatIsoGeneralDate(DateTime value) {
+  const Parts p = SplitAll(value);
+  std::string out;
+  if (p.days != 0) {
+    AppendDigits(out, p.year, 4);
+    out += '-';
+    AppendDigits(out, p.month, 2);
+    out += '-';
+    AppendDigits(out, p.day, 2);
+  }
+  if (p.days != 0 && p.seconds_of_day != 0) out += 'T';
+  if (p.days == 0 || p.seconds_of_day != 0) {
+    AppendDigits(out, p.hour, 2);
+    out += ':';
+    AppendDigits(out, p.minute, 2);
+    out += ':';
+    AppendDigits(out, p.second, 2);
+  }
+  return out;
+}
+
+std::optional<std::string> GeneralDateFromIso(std::string_view iso) {
+  Parts p;
+  bool has_date = false;
+  bool has_time = false;
+  const std::size_t t = iso.find('T');
+  const std::string_view date_part = t == std::string_view::npos ? iso : iso.substr(0, t);
+  const std::string_view time_part =
+      t == std::string_view::npos ? std::string_view() : iso.substr(t + 1);
+  if (t == std::string_view::npos && iso.size() == 8) {
+    has_time = ReadIsoTime(iso, p.hour, p.minute, p.second);
+    if (!has_time) return std::nullopt;
+  } else {
+    has_date = ReadIsoDate(date_part, p.year, p.month, p.day);
+    if (!has_date) return std::nullopt;
+    if (t != std::string_view::npos) {
+      has_time = ReadIsoTime(time_part, p.hour, p.minute, p.second);
+      if (!has_time) return std::nullopt;
+    }
+  }
+  if (has_date) {
+    p.days = DaysFromCivil(p.year, p.month, p.day) - kDay18991230FromEpoch;
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(p.days + kDay18991230FromEpoch, y, m, d);
+    if (y != p.year || m != p.month || d != p.day) return std::nullopt;  // 2023-02-30
+    p.weekday = static_cast<int>(((p.days % 7) + 7 + 6) % 7);
+  }
+  p.seconds_of_day = p.hour * 3600 + p.minute * 60 + p.second;
+  std::string out;
+  if (p.days != 0) AppendPattern(out, Regional().short_date, p);
+  if (p.days != 0 && p.seconds_of_day != 0) out += ' ';
+  if (p.days == 0 || p.seconds_of_day != 0) AppendPattern(out, Regional().long_time, p);
+  return out;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text) {

@@ -38,6 +38,12 @@ std::string FormatGeneralDate(DateTime value);
 // FormatGeneralDate appended to `out`, for callers that write many dates into one buffer.
 void AppendGeneralDate(std::string& out, DateTime value);
 
+// The general date in ISO 8601 ("2024-03-14", "09:30:00" or "2024-03-13T18:00:00"): date
+// and time shown under the same rule as FormatGeneralDate.
+std::string FormatIsoGeneralDate(DateTime value);
+// The general date text (FormatGeneralDate's form) of one of those three ISO forms, built
+// from its parts without a round through a day count; nullopt for any other text.
+std::optional<std::string> GeneralDateFromIso(std::string_view iso);
 // Text that reads as a date, a time, or a date and time: the short-date order, ISO
 // yyyy-mm-dd, month names, 12- and 24-hour times; two-digit years read as 1930-2029.
 std::optional<DateTime> ParseDateTime(std::string_view text);

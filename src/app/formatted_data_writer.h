@@ -1,0 +1,44 @@
+// Writes a data file in one of the forms of today's tools (CSV, JSON, JSON Lines; UTF-8),
+// record by record, into a temporary file that replaces the old one only when complete.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/data_format.h"
+
+namespace quillmate {
+
+class AtomicFileWriter;
+
+class FormattedDataWriter {
+ public:
+  // The columns' field names and type codes, in the definition's order; error 75 when the
+  // file cannot be created.
+  FormattedDataWriter(const std::string& path, const FormatOptions& options,
+                      std::vector<std::string> names, std::vector<std::int32_t> codes);
+  ~FormattedDataWriter();
+  FormattedDataWriter(const FormattedDataWriter&) = delete;
+  FormattedDataWriter& operator=(const FormattedDataWriter&) = delete;
+
+  // One record: the classic text of each column's value (a picture's file path), empty
+  // when the record has no value there.
+  void WriteRecord(const std::vector<std::string>& values);
+  // Writes the rest and puts the file in place (error 75; the old file then stays).
+  void Commit();
+
+ private:
+  void AppendCsvCell(std::string_view text);
+  void WriteGathered();
+
+  FormatOptions options_;
+  std::vector<std::string> names_;
+  std::vector<std::int32_t> codes_;
+  std::unique_ptr<AtomicFileWriter> file_;
+  std::string text_;
+  bool first_record_ = true;
+};
+
+}  // namespace quillmate
