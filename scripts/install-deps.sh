@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libstb-dev nlohmann-json3-dev
+  qt6-base-dev libstb-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev
   netpbm imagemagick xvfb xauth groff time
 )
 if (($# > 0)); then

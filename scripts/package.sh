@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # What building and packaging need: compilers and Qt, groff for the manual, dpkg-dev
 # (dpkg-shlibdeps, dpkg-buildflags) and file for CPack's dependency search, lintian.
-scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev libstb-dev nlohmann-json3-dev groff \
+scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev libstb-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev groff \
   dpkg-dev file lintian
 
 build=build-package

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/jpeg_huffman_check.h"
-#include "bitmap/png_chunk_check.h"
+#include "bitmap/picture_decoding.h"
 #include "bitmap/png_write.h"
 #include "bitmap/pnm_header_check.h"
+#ifdef QM_HAVE_SYSTEM_DECODERS
+#include "bitmap/jpeg_decode.h"
+#include "bitmap/png_decode.h"
+#else
+#include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/png_chunk_check.h"
+#endif
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -22,18 +28,9 @@ namespace {
 // Larger files cannot hold a picture within kMaxPicturePixels in any format we read.
 constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{256} << 20;
 
-[[noreturn]] void RaiseInvalidPicture(const std::string& name, const std::string& why) {
-  Raise(kInvalidPictureError, "Invalid picture: \"" + name + "\" " + why);
-}
-
 struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
-
-// Lays a pixel of the given opacity over white, the colour of the bitmap worker's surface.
-std::uint8_t OverWhite(unsigned value, unsigned alpha) {
-  return static_cast<std::uint8_t>((value * alpha + 255u * (255u - alpha) + 127u) / 255u);
-}
 
 void PutLittleEndian(std::string& out, std::size_t offset, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) {
@@ -46,19 +43,23 @@ void PutLittleEndian(std::string& out, std::size_t offset, std::uint32_t value, 
 PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
   if (bytes.empty()) RaiseInvalidPicture(name, "is empty");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) RaiseInvalidPicture(name, "is too large");
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-
+#ifdef QM_HAVE_SYSTEM_DECODERS
+  // PNG and JPEG through the libraries the system keeps secure; stb_image reads the rest.
+  if (IsPngFile(bytes)) return DecodePngFile(bytes, name);
+  if (IsJpegFile(bytes)) return DecodeJpegFile(bytes, name);
+#else
   // stb_image would overwrite its own tables on this one, even when only asked the size.
   if (JpegHasOversizedHuffmanTable(bytes)) {
     RaiseInvalidPicture(name,
                         "is a damaged JPEG picture (a Huffman table of more than 256 "
                         "symbols)");
   }
-
   if (PngDataChunkLongerThanFile(bytes)) {
     RaiseInvalidPicture(name, "is a damaged PNG picture (a data chunk longer than the file)");
   }
+#endif
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
   if (PnmHeaderNumberOverflows(bytes)) {
     RaiseInvalidPicture(name, "is a damaged PNM picture (a header number beyond 2147483647)");
   }
@@ -71,14 +72,7 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
     RaiseInvalidPicture(name, std::string("is not a picture file the program can read (") +
                                   stbi_failure_reason() + ")");
   }
-  if (width <= 0 || height <= 0) {
-    RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
-                                  " pixels, which is no picture");
-  }
-  if (static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
-    RaiseInvalidPicture(name, "is " + std::to_string(width) + " x " + std::to_string(height) +
-                                  " pixels; pictures of more than 16 million pixels are refused");
-  }
+  CheckPictureSize(width, height, name);
 
   // stb_image 2.27 reads 16-bit PNM samples in the wrong byte order and, converting them
   // to RGBA, reads past its own buffer.

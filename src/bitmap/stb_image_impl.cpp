@@ -1,12 +1,14 @@
-// The one compiled copy of stb_image, limited to the formats the program reads and to
-// decoding from memory (files are read by our own file service).
+// The one compiled copy of stb_image, limited to the formats the program reads with it and
+// to decoding from memory (files are read by our own file service).
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
 #define STBI_ONLY_BMP
+#ifndef QM_HAVE_SYSTEM_DECODERS  // else libpng and libjpeg-turbo read PNG and JPEG
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
+#endif
 #define STBI_ONLY_GIF
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNM

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/bitmap_test_support.h"
 #include "bitmap/picture_file.h"
-#include "bitmap/png_chunk_check.h"
 #include "bitmap/pnm_header_check.h"
 #include "util/error.h"
+#ifndef QM_HAVE_SYSTEM_DECODERS
+#include "bitmap/jpeg_huffman_check.h"
+#include "bitmap/png_chunk_check.h"
+#endif
 
 namespace quillmate {
 namespace {
@@ -98,7 +101,8 @@ std::string FromHex(std::string_view hex) {
 
 // The fuzzer's reproducer: a JPEG whose second Huffman table announces thousands of
 // symbols. stb_image 2.27 wrote them past its 257-entry table, even when only asked the
-// picture's size; the file is refused before stb_image reads it.
+// picture's size; where stb_image reads JPEG the file is refused before it does, and
+// libjpeg-turbo refuses it itself.
 TEST(HostilePictureTest, JpegWithAnOversizedHuffmanTableIsRefused) {
   const std::string jpeg = FromHex(
       "ffd8ffe000104a46370000000100000100010000ffdb004300100b0c0e0c0a100e0d0e12"
@@ -113,11 +117,17 @@ TEST(HostilePictureTest, JpegWithAnOversizedHuffmanTableIsRefused) {
     ADD_FAILURE() << "no error";
   } catch (const QmError& e) {
     EXPECT_EQ(e.Number(), kInvalidPictureError);
+#ifdef QM_HAVE_SYSTEM_DECODERS
+    EXPECT_EQ(e.Description().rfind("Invalid picture: \"h.jpg\" is a damaged JPEG picture (", 0),
+              0u)
+        << e.Description();
+#else
     EXPECT_EQ(e.Description(),
               "Invalid picture: \"h.jpg\" is a damaged JPEG picture (a Huffman table of more "
               "than 256 symbols)");
+#endif
   }
-  // The same table with counts that add up to 256 or less is left to stb_image, which
+  // The same table with counts that add up to 256 or less is left to the decoder, which
   // reports the damage its own way.
   std::string fair = jpeg;
   const std::size_t table = fair.rfind(FromHex("ffc4001c10")) + 5;
@@ -125,6 +135,7 @@ TEST(HostilePictureTest, JpegWithAnOversizedHuffmanTableIsRefused) {
   EXPECT_THROW(DecodePictureFile(fair, "f.jpg"), QmError);
 }
 
+#ifndef QM_HAVE_SYSTEM_DECODERS
 TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
   EXPECT_FALSE(JpegHasOversizedHuffmanTable(""));
   EXPECT_FALSE(JpegHasOversizedHuffmanTable(FromHex("ffc4001c10ffffffffffffffffffffffffffffffff")));
@@ -148,6 +159,7 @@ TEST(HostilePictureTest, NonJpegBytesAreNeverTakenForOversizedTables) {
   EXPECT_TRUE(JpegHasOversizedHuffmanTable(
       FromHex("ffd8123456ffc4001300ffffffffffffffffffffffffffffffffffd9")));
 }
+#endif
 
 // The fuzzer's reproducer: a PNM width of 72 digits overflowed stb_image's int.
 TEST(HostilePictureTest, PnmHeaderNumbersBeyondTheIntRangeAreRefused) {
@@ -178,7 +190,8 @@ TEST(HostilePictureTest, PnmHeaderNumbersBeyondTheIntRangeAreRefused) {
 }
 
 // The fuzzer's reproducer: a 78-byte PNG whose IDAT chunk announces 1.2 GB. stb_image
-// grew its buffer to that size before reading the chunk; the file is refused first.
+// grew its buffer to that size before reading the chunk; where stb_image reads PNG the
+// file is refused first, and libpng refuses it itself.
 TEST(HostilePictureTest, PngDataChunkLongerThanTheFileIsRefusedBeforeAllocating) {
   const std::string png = FromHex(
       "89504e470d0a1a0a0000000d49484452000000030000000208020000001216f1"
@@ -190,10 +203,16 @@ TEST(HostilePictureTest, PngDataChunkLongerThanTheFileIsRefusedBeforeAllocating)
     ADD_FAILURE() << "no error";
   } catch (const QmError& e) {
     EXPECT_EQ(e.Number(), kInvalidPictureError);
+#ifdef QM_HAVE_SYSTEM_DECODERS
+    EXPECT_EQ(e.Description().rfind("Invalid picture: \"c.png\" is a damaged PNG picture (", 0), 0u)
+        << e.Description();
+#else
     EXPECT_EQ(e.Description(),
               "Invalid picture: \"c.png\" is a damaged PNG picture (a data chunk longer than "
               "the file)");
+#endif
   }
+#ifndef QM_HAVE_SYSTEM_DECODERS
   const std::string header =
       FromHex("89504e470d0a1a0a0000000d49484452000000030000000208020000001216f14d");
   EXPECT_TRUE(PngDataChunkLongerThanFile(header + FromHex("00000005") + "IDAT" + "1234"));
@@ -201,6 +220,7 @@ TEST(HostilePictureTest, PngDataChunkLongerThanTheFileIsRefusedBeforeAllocating)
   // A long chunk of another type is skipped by stb_image, not read into a buffer.
   EXPECT_FALSE(PngDataChunkLongerThanFile(header + FromHex("7fffffff") + "tEXt" + "12"));
   EXPECT_FALSE(PngDataChunkLongerThanFile("GIF89a"));
+#endif
 }
 
 // The fuzzer's reproducer: a PNG whose first image data chunk is empty made stb_image copy
@@ -216,6 +236,66 @@ TEST(HostilePictureTest, PngWithAnEmptyFirstDataChunkDecodes) {
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->Width(), 1);
   EXPECT_EQ(pic->At(0, 0), (Rgb{0xf0, 0xf0, 0xf0}));
+}
+
+// PNG and JPEG headers may announce any size: it is refused before pixels are allocated,
+// and a grey JPEG reads as grey RGB.
+TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
+  if (!testing::ToolInstalled("pnmtojpeg") || !testing::ToolInstalled("pnmtopng")) {
+    GTEST_SKIP() << "netpbm's pnmtojpeg or pnmtopng is not installed";
+  }
+  testing::ScratchFolder folder;
+  testing::WriteFileBytes(folder.File("g.pgm"),
+                          std::string("P5 16 16 255\n") + std::string(256, '\x80'));
+  ASSERT_EQ(
+      testing::RunCommand("cd " + testing::ShellQuote(folder.File("")) +
+                          " && pnmtojpeg -quality 100 g.pgm > g.jpg && pnmtopng g.pgm > g.png"),
+      0);
+  const std::string jpeg = testing::ReadFileBytes(folder.File("g.jpg"));
+  const PicturePtr grey = DecodePictureFile(jpeg, "g.jpg");
+  ASSERT_EQ(grey->Width(), 16);
+  const Rgb centre = grey->At(8, 8);
+  EXPECT_NEAR(centre.red, 0x80, 2);
+  EXPECT_EQ(centre.red, centre.green);
+  EXPECT_EQ(centre.green, centre.blue);
+
+  // 5000 x 5000 written into the JPEG's frame header (after the SOF0 marker, its length
+  // and precision) and into the PNG's IHDR (whose checksum then no longer fits: libpng
+  // refuses that as damage, before any size is taken).
+  std::string huge_jpeg = jpeg;
+  const std::size_t frame = huge_jpeg.find("\xff\xc0");
+  ASSERT_NE(frame, std::string::npos);
+  for (const std::size_t at : {frame + 5, frame + 7}) {
+    huge_jpeg[at] = '\x13';
+    huge_jpeg[at + 1] = '\x88';
+  }
+  std::string huge_png = testing::ReadFileBytes(folder.File("g.png"));
+  for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
+    huge_png[at] = '\x13';
+    huge_png[at + 1] = '\x88';
+  }
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string says;
+  } cases[] = {
+      {"h.jpg", huge_jpeg, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
+      {"h.png", huge_png, "is a damaged PNG picture ("},
+      {"t.jpg", jpeg.substr(0, 20), "is a damaged JPEG picture ("},
+      {"t.png", testing::ReadFileBytes(folder.File("g.png")).substr(0, 40),
+       "is a damaged PNG picture ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      DecodePictureFile(c.bytes, c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const QmError& e) {
+      EXPECT_EQ(e.Number(), kInvalidPictureError);
+      EXPECT_NE(e.Description().find(c.says), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find("\"" + c.name + "\""), std::string::npos) << e.Description();
+    }
+  }
 }
 
 }  // namespace
