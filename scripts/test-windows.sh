@@ -249,6 +249,23 @@ run_windows "$work/usage-win" 1 -i missing.pdb
 run_linux "$work/usage-lin" 1 -i missing.pdb
 grep -q "missing.pdb" "$work/usage-win/stderr.txt" || fail "no message naming missing.pdb"
 
+echo "== end to end: long options"
+# A command line with long options is split by the system's rules and read as on Linux.
+fresh "$work/long-win"
+fresh "$work/long-lin"
+for args in "--version" "--check notes.pdb" "--info notes.pdb" "-i notes.pdb --format=csv"; do
+  # shellcheck disable=SC2086 # the words of each case are the arguments
+  (cd "$work/long-win" && timeout 120 "$wine" "$exe" $args >out.txt 2>/dev/null </dev/null) ||
+    fail "windows $args: exit $?"
+  # shellcheck disable=SC2086
+  (cd "$work/long-lin" && timeout 120 "$linux" $args >out.txt 2>/dev/null </dev/null) ||
+    fail "linux $args: exit $?"
+done
+same "CSV of the example" "$work/long-lin/notes.csv" "$work/long-win/notes.csv"
+same_pictures "$work/long-lin" "$work/long-win"
+(cd "$work/long-win" && timeout 120 "$wine" "$exe" --info notes.pdb </dev/null | tr -d '\r' |
+  grep -q "^Convertible") || fail "windows --info says nothing of converting"
+
 echo "== the zip"
 cmake --build build-windows --target package >/dev/null
 zip=$(ls build-windows/duvoduvo-*-win64.zip)
