@@ -95,14 +95,9 @@ int RunLongOptions(const std::vector<std::string>& args) {
   } catch (const OptionError& error) {
     std::cerr << "duvoduvo: " << error.text << " (duvoduvo --help lists the options)\n";
     return kExitIncomplete;
-  } catch (const QmError& e) {
-    std::cerr << "duvoduvo: error " << e.Number() << ": " << e.Description() << "\n";
-  } catch (const std::bad_alloc&) {
-    std::cerr << "duvoduvo: error 7: Out of memory\n";
-  } catch (const std::exception& e) {
-    std::cerr << "duvoduvo: unexpected error: " << e.what() << "\n";
+  } catch (...) {
+    return ReportEscapedError();
   }
-  return kExitFailure;
 }
 
 }  // namespace quillmate

@@ -31,17 +31,27 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
     const Request request = read_request();
     if (!request.IsComplete()) return kExitIncomplete;
     return RunRequest(request);
+  } catch (...) {
+    return ReportEscapedError();
+  }
+}
+
+}  // namespace
+
+int ReportEscapedError() {
+  try {
+    throw;
   } catch (const QmError& e) {
     std::cerr << "duvoduvo: error " << e.Number() << ": " << e.Description() << "\n";
   } catch (const std::bad_alloc&) {
     std::cerr << "duvoduvo: error 7: Out of memory\n";
   } catch (const std::exception& e) {
     std::cerr << "duvoduvo: unexpected error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "duvoduvo: unexpected error\n";
   }
   return kExitFailure;
 }
-
-}  // namespace
 
 int RunRequest(const Request& request, const FormatOptions& format) {
   qmXDF xdf;

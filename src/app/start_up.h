@@ -24,6 +24,10 @@ int Main(const std::vector<std::string>& args, const std::function<int()>& windo
 // The same from a Windows argument text, split by clsCommandLine.
 int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road);
 
+// Inside a catch block: says on standard error what escaped a run ("duvoduvo: error N:
+// description") and returns kExitFailure.
+int ReportEscapedError();
+
 // Runs the conversion of a complete request and returns its exit status; `format` is the
 // data file's form (the long options').
 int RunRequest(const Request& request, const FormatOptions& format = {});

@@ -4,45 +4,31 @@
 // code page's own bytes, so the program's conversions are checked against the bytes a user
 // of that system has, not against themselves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/run_program.h"
 #include "app/scratch_folder.h"
 
 namespace quillmate {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunResult;
+using testing::RunShell;
 using testing::ScratchFolder;
+using testing::ShellQuoted;
 using testing::WriteBytes;
-
-struct RunResult {
-  int exit_code;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Runs the program in `folder` with the settings in `environment` ("NAME=value").
 RunResult RunWith(const ScratchFolder& folder, const std::vector<std::string>& environment,
                   const std::vector<std::string>& args) {
-  std::string command = "cd " + ShellQuoted(folder.Path()) + " && env";
-  for (const auto& setting : environment) command += " " + ShellQuoted(setting);
-  command += " " + ShellQuoted(QM_PROGRAM_PATH);
-  for (const auto& arg : args) command += " " + ShellQuoted(arg);
-  const std::string err = folder.File(".stderr");
-  command += " >/dev/null 2>" + ShellQuoted(err) + " </dev/null";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(err)};
-  std::remove(err.c_str());
-  return result;
+  std::string script = "env";
+  for (const auto& setting : environment) script += " " + ShellQuoted(setting);
+  script += " \"$QM\"";
+  for (const auto& arg : args) script += " " + ShellQuoted(arg);
+  return RunShell(folder, script);
 }
 
 std::string Repeat(const std::string& text, int times) {
