@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <utility>
 
-#include "app/json_writer.h"
 #include "model/qm_field.h"
 #include "pdb/pdb_layout.h"
 #include "util/error.h"
@@ -150,15 +150,10 @@ std::string Verdict(DatabaseInfo& info) {
   return "yes";
 }
 
-void WriteDate(JsonWriter& json, const StoredDate& date) {
-  json.BeginObject();
-  json.Key("seconds_since_1904");
-  json.Number(date.seconds);
-  json.Key("text");
-  json.String(date.Text());
-  json.Key("placeholder");
-  json.Bool(date.placeholder);
-  json.EndObject();
+nlohmann::ordered_json DateJson(const StoredDate& date) {
+  return {{"seconds_since_1904", date.seconds},
+          {"text", date.Text()},
+          {"placeholder", date.placeholder}};
 }
 
 std::string DateLine(const StoredDate& date) {
@@ -328,105 +323,53 @@ std::string InfoText(const DatabaseInfo& info) {
 }
 
 std::string InfoJson(const DatabaseInfo& info) {
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("file");
-  json.String(info.file);
-  json.Key("size");
-  json.Number(static_cast<std::int64_t>(info.file_size));
+  // ordered_json keeps the members in the order written here.
+  nlohmann::ordered_json json = {{"file", info.file},
+                                 {"size", static_cast<std::int64_t>(info.file_size)}};
   if (info.header_whole) {
-    json.Key("name");
-    json.String(info.name);
-    json.Key("type");
-    json.String(info.type);
-    json.Key("creator");
-    json.String(info.creator);
-    json.Key("attributes");
-    json.BeginObject();
-    json.Key("value");
-    json.Number(info.attributes);
-    json.Key("names");
-    json.BeginArray();
-    for (const std::string& name : AttributeNames(info.attributes)) json.String(name);
-    json.EndArray();
-    json.EndObject();
-    json.Key("version");
-    json.Number(info.version);
-    json.Key("modification_number");
-    json.Number(info.modification_number);
-    json.Key("created");
-    WriteDate(json, info.created);
-    json.Key("modified");
-    WriteDate(json, info.modified);
-    json.Key("backed_up");
-    WriteDate(json, info.backed_up);
-    json.Key("app_info_offset");
-    json.Number(info.app_info_offset);
-    json.Key("sort_info_offset");
-    json.Number(info.sort_info_offset);
-    json.Key("records");
-    json.Number(info.record_count);
-    json.Key("records_whole");
-    json.Number(info.records_whole);
-    json.Key("fields");
-    json.BeginArray();
+    json["name"] = info.name;
+    json["type"] = info.type;
+    json["creator"] = info.creator;
+    json["attributes"] = {{"value", info.attributes}, {"names", AttributeNames(info.attributes)}};
+    json["version"] = info.version;
+    json["modification_number"] = info.modification_number;
+    json["created"] = DateJson(info.created);
+    json["modified"] = DateJson(info.modified);
+    json["backed_up"] = DateJson(info.backed_up);
+    json["app_info_offset"] = info.app_info_offset;
+    json["sort_info_offset"] = info.sort_info_offset;
+    json["records"] = info.record_count;
+    json["records_whole"] = info.records_whole;
+    nlohmann::ordered_json fields = nlohmann::ordered_json::array();
     for (const FieldSummary& field : info.fields) {
-      json.BeginObject();
-      json.Key("name");
-      json.String(field.name);
-      json.Key("type");
-      json.String(FieldTypeName(field.code));
-      json.Key("type_code");
-      json.Number(field.code);
-      json.Key("records");
-      json.Number(field.records);
-      json.EndObject();
+      fields.push_back({{"name", field.name},
+                        {"type", FieldTypeName(field.code)},
+                        {"type_code", field.code},
+                        {"records", field.records}});
     }
-    json.EndArray();
-    json.Key("pictures");
-    json.BeginObject();
-    json.Key("count");
-    json.Number(info.pictures);
-    json.Key("depths");
-    json.BeginArray();
-    for (int depth : info.picture_depths) json.Number(depth);
-    json.EndArray();
-    json.Key("largest");
+    json["fields"] = std::move(fields);
+    nlohmann::ordered_json largest;  // null without pictures
     if (info.pictures > 0) {
-      json.BeginObject();
-      json.Key("width");
-      json.Number(info.largest_picture_width);
-      json.Key("height");
-      json.Number(info.largest_picture_height);
-      json.EndObject();
-    } else {
-      json.Null();
+      largest = {{"width", info.largest_picture_width}, {"height", info.largest_picture_height}};
     }
-    json.EndObject();
+    json["pictures"] = {
+        {"count", info.pictures}, {"depths", info.picture_depths}, {"largest", std::move(largest)}};
   }
-  json.Key("damage");
-  json.BeginArray();
+  nlohmann::ordered_json damage = nlohmann::ordered_json::array();
   if (info.convertible || info.verdict.starts_with("damaged")) {
-    for (const ReadDamage& damage : info.damage) {
-      json.BeginObject();
-      json.Key("record");
-      json.Number(damage.record);
-      json.Key("field");
-      json.Number(damage.field);
-      json.Key("description");
-      json.String(damage.description);
-      json.Key("record_left_out");
-      json.Bool(damage.record_skipped);
-      json.EndObject();
+    for (const ReadDamage& place : info.damage) {
+      damage.push_back({{"record", place.record},
+                        {"field", place.field},
+                        {"description", place.description},
+                        {"record_left_out", place.record_skipped}});
     }
   }
-  json.EndArray();
-  json.Key("convertible");
-  json.Bool(info.convertible);
-  json.Key("verdict");
-  json.String(info.verdict);
-  json.EndObject();
-  return json.Text() + "\n";
+  json["damage"] = std::move(damage);
+  json["convertible"] = info.convertible;
+  json["verdict"] = info.verdict;
+  // Names and texts come from the file: bytes that are no UTF-8 become U+FFFD, so the
+  // output is always valid JSON.
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string CheckText(const DatabaseInfo& info) {
