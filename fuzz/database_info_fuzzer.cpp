@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 
 #include "app/database_info.h"
-#include "app/json_writer.h"
 #include "bitmap/palm_palette.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string json = quillmate::InfoJson(info);
   const std::string check = quillmate::CheckText(info);
   if (text.empty() || json.front() != '{' || check.empty()) Disagree();
+  // The JSON report is always valid JSON, whatever bytes the names hold.
+  if (!nlohmann::json::accept(json)) Disagree();
 
   quillmate::qmDatabase whole;
   bool reads_whole = true;

@@ -1,7 +1,8 @@
 // Bytes that read as a database must write (SaveDatabaseByteStream, after dropping the
-// fields without a value as SaveDatabase does) and read back to the same header, records,
-// fields and values. The writer may refuse only with an overflow: a picture whose Palm
-// bitmap would exceed a field's 32767 bytes, or a counter at its limit.
+// fields without a value as SaveDatabase does) and read back to the same header (the name
+// cut to the 31 bytes Palm OS keeps), records, fields and values. The writer may refuse only with
+// an overflow: a picture whose Palm bitmap would exceed a field's 32767 bytes, or a counter at its
+// limit.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include "bitmap/palm_palette.h"
 #include "model/qm_field.h"
 #include "pdb/field_data.h"
+#include "pdb/pdb_layout.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
+#include "util/platform/ansi.h"
 
 namespace {
 
@@ -77,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "written database does not read: %s\n", e.Description().c_str());
     std::abort();
   }
-  if (second.Name() != first.Name()) Mismatch("the name", 0, 0);
+  // Palm OS keeps 31 bytes of the name and a zero: a 32-byte name read is written cut.
+  if (second.Name() != FromAnsi(ToAnsiFitting(first.Name(), pdb::kNameWidth - 1))) {
+    Mismatch("the name", 0, 0);
+  }
   if (second.DataType != first.DataType) Mismatch("the type", 0, 0);
   if (second.Creator() != first.Creator()) Mismatch("the creator", 0, 0);
   if (second.Version != first.Version) Mismatch("the version", 0, 0);
