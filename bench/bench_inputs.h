@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "pdb/qm_database.h"
 
 namespace quillmate::bench {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 #include "bench_inputs.h"
 
 namespace quillmate {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/formatted_data_reader.h"
+#include "format/formatted_data_reader.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 

@@ -13,8 +13,8 @@
 
 #include "bitmap/palm_palette.h"
 #include "model/qm_field.h"
-#include "pdb/field_data.h"
-#include "pdb/pdb_layout.h"
+#include "format/field_data.h"
+#include "format/pdb_layout.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/platform/ansi.h"

@@ -17,7 +17,7 @@
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "util/error.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/data_format.h"
-#include "xdf/qm_xdf.h"
+#include "format/data_format.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 

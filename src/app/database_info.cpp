@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "model/qm_field.h"
-#include "pdb/pdb_layout.h"
+#include "format/pdb_layout.h"
 #include "util/error.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"

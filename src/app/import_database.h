@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/data_format.h"
+#include "format/data_format.h"
 #include "pdb/qm_database.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 

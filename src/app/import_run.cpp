@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
-#include "app/formatted_data_writer.h"
+#include "format/formatted_data_writer.h"
 #include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"

@@ -11,7 +11,7 @@
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "bitmap/pixel_surface.h"
 #include "util/variant.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 namespace quillmate {
 

@@ -1,6 +1,6 @@
 #include "bitmap/picture_decoding.h"
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "bitmap/picture_file.h"
 #include "util/error.h"
 

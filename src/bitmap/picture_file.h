@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 namespace quillmate {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 namespace quillmate {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 namespace quillmate {
 

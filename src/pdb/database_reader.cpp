@@ -13,10 +13,10 @@
 
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_bitmap_layout.h"
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "model/field_key.h"
-#include "pdb/pdb_layout.h"
-#include "pdb/pdb_text.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_text.h"
 #include "pdb/qm_database.h"
 #include "util/byte_order.h"
 #include "util/error.h"

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "bitmap/bitmap_worker.h"
-#include "pdb/field_data.h"
-#include "pdb/pdb_layout.h"
-#include "pdb/pdb_text.h"
+#include "format/field_data.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_text.h"
 #include "pdb/qm_database.h"
-#include "pdb/unique_id_seed.h"
+#include "format/unique_id_seed.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"

@@ -1,8 +1,8 @@
 #include "pdb/qm_database.h"
 
 #include "bitmap/bitmap_worker.h"
-#include "pdb/pdb_layout.h"
-#include "pdb/pdb_text.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_text.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 

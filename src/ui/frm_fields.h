@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 class QLabel;
 class QListWidget;

@@ -9,7 +9,7 @@
 #include "app/conversion_runs.h"
 #include "ui/main_form_state.h"
 #include "ui/pickers.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "util/compact_text.h"
 
 namespace quillmate {

@@ -13,7 +13,7 @@
 #include "app/picture_file_names.h"
 #include "app/sample_database.h"
 #include "app/scratch_folder.h"
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
 #include "model/qm_record.h"
@@ -22,7 +22,7 @@
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {

@@ -18,7 +18,7 @@
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
 #include "util/platform/regional.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {

@@ -14,7 +14,7 @@
 #include "bitmap/picture_file.h"
 #include "pdb/qlmt.h"
 #include "util/platform/files.h"
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/scratch_folder.h"
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 #include "util/error.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "model/qm_field.h"
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"

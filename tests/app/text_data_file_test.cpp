@@ -1,4 +1,4 @@
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_data_file.h"
+#include "format/text_data_file.h"
 #include "util/error.h"
 
 namespace quillmate {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 namespace quillmate::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "util/error.h"
 
 namespace quillmate::test {

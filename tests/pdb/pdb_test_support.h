@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/picture.h"
+#include "util/picture.h"
 #include "support/process_id.h"
 #include "util/error.h"
 #include "util/variant.h"

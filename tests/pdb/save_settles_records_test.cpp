@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/qm_field.h"
-#include "pdb/field_data.h"
+#include "format/field_data.h"
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
 #include "util/platform/files.h"

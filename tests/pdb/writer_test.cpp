@@ -7,7 +7,7 @@
 #include "bitmap/palm_palette.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
-#include "pdb/unique_id_seed.h"
+#include "format/unique_id_seed.h"
 #include "pdb_test_support.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"

@@ -1,4 +1,4 @@
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "app/scratch_folder.h"
 #include "util/error.h"
 #include "util/platform/files.h"
-#include "xdf/four_characters.h"
+#include "format/four_characters.h"
 
 namespace quillmate {
 namespace {

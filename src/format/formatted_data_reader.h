@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_format.h"
+#include "format/data_format.h"
 
 namespace quillmate {
 

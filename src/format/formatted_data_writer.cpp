@@ -1,4 +1,4 @@
-#include "app/formatted_data_writer.h"
+#include "format/formatted_data_writer.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>

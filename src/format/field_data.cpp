@@ -1,4 +1,4 @@
-#include "pdb/field_data.h"
+#include "format/field_data.h"
 
 #include <array>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bitmap/bitmap_worker.h"
-#include "pdb/pdb_layout.h"
+#include "format/pdb_layout.h"
 #include "util/byte_order.h"
 #include "util/error.h"
 #include "util/platform/ansi.h"

@@ -1,4 +1,4 @@
-#include "app/data_format.h"
+#include "format/data_format.h"
 
 #include "util/platform/regional.h"
 

@@ -1,8 +1,8 @@
-#include "pdb/unique_id_seed.h"
+#include "format/unique_id_seed.h"
 
 #include <cstdint>
 
-#include "pdb/pdb_layout.h"
+#include "format/pdb_layout.h"
 #include "util/platform/regional.h"
 
 namespace quillmate::pdb {

@@ -1,4 +1,4 @@
-#include "app/formatted_data_reader.h"
+#include "format/formatted_data_reader.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>

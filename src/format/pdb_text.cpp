@@ -1,9 +1,9 @@
-#include "pdb/pdb_text.h"
+#include "format/pdb_text.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "pdb/pdb_layout.h"
+#include "format/pdb_layout.h"
 #include "util/platform/ansi.h"
 
 namespace quillmate::pdb {

@@ -1,4 +1,4 @@
-#include "xdf/four_characters.h"
+#include "format/four_characters.h"
 
 #include "util/platform/ansi.h"
 

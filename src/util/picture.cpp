@@ -1,4 +1,4 @@
-#include "bitmap/picture.h"
+#include "util/picture.h"
 
 #include <utility>
 

@@ -1,15 +1,15 @@
-#include "xdf/qm_xdf.h"
+#include "format/qm_xdf.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-#include "app/text_data_file.h"
+#include "format/four_characters.h"
+#include "format/text_data_file.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
-#include "xdf/four_characters.h"
 
 namespace quillmate {
 
