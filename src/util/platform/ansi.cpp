@@ -1,63 +1,19 @@
 #include "util/platform/ansi.h"
 
-#include <array>
-#include <cctype>
-#include <cstdint>
-#include <cstring>
 #include <iostream>
-#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "util/error.h"
-#include "util/platform/ansi_code_page.h"
+#include "util/platform/code_page.h"
 #include "util/platform/environment.h"
-#include "util/platform/utf8.h"
 
 namespace quillmate {
 namespace {
 
-// windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned map to the
-// C1 control of the same number, so every byte survives a round trip.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
-};
-
-char32_t Cp1252ToCodePoint(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
-  return byte;
-}
-
-std::optional<unsigned char> CodePointToCp1252(char32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
-    return static_cast<unsigned char>(code_point);
-  }
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == code_point) return static_cast<unsigned char>(0x80 + i);
-  }
-  return std::nullopt;
-}
-
-// Where the run of ASCII bytes that begins at `pos` ends.
-std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
-  return pos;
-}
-
-bool IsCp1252Name(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name == "WINDOWS-1252" || name == "CP1252" || name == "MS-ANSI" || name == "1252";
-}
-
-// The program runs on one thread; the lock only keeps tests that switch code pages honest.
 struct CodePageState {
   std::mutex mutex;
-  bool chosen = false;
-  std::string name;
-  std::unique_ptr<CodePageConverter> converter;  // null for the built-in windows-1252
+  std::optional<CodePage> page;
 };
 
 CodePageState& State() {
@@ -65,144 +21,54 @@ CodePageState& State() {
   return state;
 }
 
-// Chooses the code page ("" the system's); false when the system does not know it.
-bool Choose(CodePageState& state, const std::string& name) {
-  if (name.empty()) return Choose(state, SystemCodePageName());
-  if (IsCp1252Name(name)) {
-    state.name = name;
-    state.converter.reset();
-    state.chosen = true;
-    return true;
+CodePage FromEnvironment() {
+  const auto name = EnvironmentValue("DUVODUVO_CODEPAGE");
+  if (name) {
+    try {
+      return CodePage::Named(*name);
+    } catch (const QmError&) {
+      std::cerr << "DUVODUVO_CODEPAGE: unknown code page '" << *name << "', using "
+                << CodePage::System().Name() << "\n";
+    }
   }
-  auto converter = OpenCodePage(name);
-  if (!converter) return false;
-  state.name = name;
-  state.converter = std::move(converter);
-  state.chosen = true;
-  return true;
+  return CodePage::System();
 }
 
-void ChooseFromEnvironment(CodePageState& state) {
-  if (state.chosen) return;
-  const auto name = EnvironmentValue("DUVODUVO_CODEPAGE");
-  if (name && !Choose(state, *name)) {
-    std::cerr << "DUVODUVO_CODEPAGE: unknown code page '" << *name << "', using "
-              << SystemCodePageName() << "\n";
-  }
-  if (!state.chosen) Choose(state, "");
+CodePage Current() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  if (!state.page) state.page = FromEnvironment();
+  return *state.page;
 }
 
 }  // namespace
 
-std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length;
-  char32_t minimum;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - pos < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+CodePage CodePageFromEnvironment() {
+  return FromEnvironment();
 }
 
 std::string ToAnsi(std::string_view utf8) {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  ChooseFromEnvironment(state);
-  if (state.converter) return state.converter->ToAnsi(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    // Data files are mostly ASCII, which both encodings share: copied a run at a time.
-    const std::size_t ascii_end = AsciiRunEnd(utf8, pos);
-    if (ascii_end > pos) {
-      out.append(utf8.data() + pos, ascii_end - pos);
-      pos = ascii_end;
-      continue;
-    }
-    char32_t cp = 0;
-    const std::size_t length = DecodeOneUtf8(utf8, pos, cp);
-    if (length == 0) {
-      out.push_back('?');
-      ++pos;
-      continue;
-    }
-    const auto byte = CodePointToCp1252(cp);
-    out.push_back(byte ? static_cast<char>(*byte) : '?');
-    pos += length;
-  }
-  return out;
+  return Current().ToAnsi(utf8);
 }
 
 std::string ToAnsiFitting(std::string_view utf8, std::size_t max_bytes) {
-  std::string whole = ToAnsi(utf8);
-  if (whole.size() <= max_bytes) return whole;
-  // Too long: add one character at a time (the code pages in use are stateless, so the
-  // bytes of a text are the bytes of its characters one after the other).
-  std::string fitted;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t next = pos + 1;
-    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
-    const std::string bytes = ToAnsi(utf8.substr(pos, next - pos));
-    if (fitted.size() + bytes.size() > max_bytes) break;
-    fitted += bytes;
-    pos = next;
-  }
-  return fitted;
+  return Current().ToAnsiFitting(utf8, max_bytes);
 }
 
 std::string FromAnsi(std::string_view ansi_bytes) {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  ChooseFromEnvironment(state);
-  if (state.converter) return state.converter->FromAnsi(ansi_bytes);
-  std::string out;
-  out.reserve(ansi_bytes.size() + ansi_bytes.size() / 2);
-  std::size_t pos = 0;
-  while (pos < ansi_bytes.size()) {
-    const std::size_t ascii_end = AsciiRunEnd(ansi_bytes, pos);
-    out.append(ansi_bytes.data() + pos, ascii_end - pos);
-    if (ascii_end == ansi_bytes.size()) break;
-    AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(ansi_bytes[ascii_end])));
-    pos = ascii_end + 1;
-  }
-  return out;
+  return Current().FromAnsi(ansi_bytes);
 }
 
 std::string AnsiCodePageName() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  ChooseFromEnvironment(state);
-  return state.name;
+  return Current().Name();
 }
 
 void SetAnsiCodePage(const std::string& name) {
+  std::optional<CodePage> page;
+  if (!name.empty()) page = CodePage::Named(name);
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  if (name.empty()) {
-    state.chosen = false;
-    ChooseFromEnvironment(state);
-    return;
-  }
-  if (!Choose(state, name)) {
-    Raise(err::kInvalidCall, "Unknown code page: '" + name + "'");
-  }
+  state.page = std::move(page);
 }
 
 }  // namespace quillmate

@@ -8,7 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "util/platform/code_page.h"
+
 namespace quillmate {
+
+// The code page DUVODUVO_CODEPAGE names (an unknown one is reported on standard error),
+// else the system's own.
+CodePage CodePageFromEnvironment();
 
 std::string ToAnsi(std::string_view utf8);
 std::string FromAnsi(std::string_view ansi_bytes);

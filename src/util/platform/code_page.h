@@ -1,0 +1,39 @@
+// A code page of the database files: turns the program's UTF-8 text into its bytes and
+// back. windows-1252 is built in; any other comes from the system (iconv on POSIX, the
+// Win32 calls on Windows). A character the code page cannot hold becomes '?'. Every byte of
+// windows-1252 maps to a character and back, the five unassigned ones included, so no
+// stored byte is lost. A value: copies share one converter, which may serve several threads.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillmate {
+
+class CodePage {
+ public:
+  // windows-1252.
+  CodePage();
+  // The code page `name` ("" the system's own); error 5 "Unknown code page: 'name'" when
+  // the system does not know it.
+  static CodePage Named(const std::string& name);
+  // The system's own ANSI code page (windows-1252 on POSIX systems).
+  static CodePage System();
+
+  const std::string& Name() const { return name_; }
+  std::string ToAnsi(std::string_view utf8) const;
+  std::string FromAnsi(std::string_view ansi_bytes) const;
+  // The code-page bytes of the longest run of leading whole characters of `utf8` that fits
+  // in `max_bytes`: a fixed-width field of the database never ends in half a double-byte
+  // character.
+  std::string ToAnsiFitting(std::string_view utf8, std::size_t max_bytes) const;
+
+ private:
+  class Shared;  // a system converter and its lock
+  std::string name_;
+  std::shared_ptr<Shared> converter_;  // null for the built-in windows-1252
+};
+
+}  // namespace quillmate
