@@ -34,7 +34,7 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The system's write, one piece after the other: everything, resumed after an interruption.
+// The system's write: everything, resumed after an interruption.
 class PosixFileWrite final : public FileWriteStep {
  public:
   int Write(int fd, std::uint64_t, std::string_view bytes) override {

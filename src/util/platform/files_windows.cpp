@@ -67,7 +67,7 @@ std::string JoinFolder(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
-// The system's write, one piece after the other: everything, in pieces the C runtime takes.
+// The system's write: everything, in pieces the C runtime takes.
 class WindowsFileWrite final : public FileWriteStep {
  public:
   int Write(int fd, std::uint64_t, std::string_view bytes) override {
