@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/request.h"
+#include "support/scripted_user_interface.h"
 #include "util/error.h"
 #include "util/platform/user_interface.h"
 

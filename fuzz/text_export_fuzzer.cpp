@@ -13,11 +13,12 @@
 #include "app/conversion_runs.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
 #include "pdb/qm_database.h"
+#include "support/scripted_user_interface.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "util/platform/regional.h"
+#include "util/ascii_text.h"
 
 namespace quillmate {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsDatabaseName(const fs::path& path) {
-  return AsciiEqualsUpper(path.extension().string(), ".PDB");
+  return EqualsIgnoringAsciiCase(path.extension().string(), ".PDB");
 }
 
 // The line of one file: name, records written, result.
@@ -79,7 +79,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   std::vector<bool> done(files.size(), false);
   std::map<std::string, std::size_t> writers;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (!AsciiEqualsUpper(fs::path(files[k]).extension().string(), ".PDB")) continue;
+    if (!EqualsIgnoringAsciiCase(fs::path(files[k]).extension().string(), ".PDB")) continue;
     const std::string data =
         fs::absolute(DataFileFor(files[k], options.output_folder, options.format.format)).string();
     const auto [first, added] = writers.emplace(data, k);

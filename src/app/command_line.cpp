@@ -2,21 +2,15 @@
 
 #include <utility>
 
+#include "util/ascii_text.h"
 #include "util/error.h"
+#include "util/limits.h"
 
 namespace quillmate {
 namespace {
 
 constexpr char kBlank = ' ';
 constexpr char kQuote = '"';
-
-// Only the space character is a blank here; a tab is an ordinary character.
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlank);
-  return text.substr(first, last - first + 1);
-}
 
 bool IsSwitchCharacter(char c) {
   return c == '-' || c == '/';
@@ -113,7 +107,7 @@ void clsCommandLine::ParseCommandLine(std::string_view text) {
       item = ReadItem(position, working);
     }
     items.emplace_back(TrimBlanks(item));
-    if (items.size() > 32767) Raise(err::kOverflow);
+    if (items.size() > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   }
   items_ = std::move(items);
 }

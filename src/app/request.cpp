@@ -1,9 +1,9 @@
 #include "app/request.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "app/command_line.h"
+#include "util/ascii_text.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
@@ -15,8 +15,7 @@ void ApplyItem(Request& request, const std::string& item, bool is_switch) {
     request.file = item;  // a later file argument replaces an earlier one
     return;
   }
-  const char letter =
-      item.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(item[1]))) : 0;
+  const char letter = item.size() > 1 ? AsciiLower(item[1]) : 0;
   if (letter == 'i') {
     request.mode = RequestMode::kImport;
   } else if (letter == 'e') {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "util/byte_order.h"
+
 namespace quillmate {
 
 namespace {
@@ -75,7 +77,7 @@ bool JpegHasOversizedHuffmanTable(std::string_view bytes) {
     if (marker == kEndOfImage) break;
     if (marker == 0 || marker == 0x01 || marker == kStartOfImage || IsRestart(marker)) continue;
     if (p + 2 > bytes.size()) break;
-    const std::size_t length = (std::size_t{At(bytes, p)} << 8) | At(bytes, p + 1);
+    const std::size_t length = ReadBigEndianU16(ByteSpan(bytes), p);
     if (length < 2) {
       p += 2;
       continue;

@@ -5,29 +5,21 @@
 #include <cstdint>
 #include <span>
 
+#include "util/byte_order.h"
+#include "util/limits.h"
+
 namespace quillmate {
 
-// Header: width, height, row bytes (big-endian 16-bit), flags, pixel size, version,
-// next-depth offset, transparent index, compression type, reserved. Pixel rows follow.
+// Header: width, height, row bytes (big-endian 16-bit, util/byte_order.h), flags, pixel size,
+// version, next-depth offset, transparent index, compression type, reserved. Pixel rows follow.
 inline constexpr std::size_t kPalmBitmapHeaderSize = 16;
 inline constexpr std::size_t kPalmWidthOffset = 0;
 inline constexpr std::size_t kPalmHeightOffset = 2;
 inline constexpr std::size_t kPalmRowBytesOffset = 4;
 inline constexpr std::size_t kPalmPixelSizeOffset = 8;
 inline constexpr std::size_t kPalmVersionOffset = 9;
-// The largest bitmap a field can hold.
-inline constexpr std::int64_t kPalmBitmapMaxBytes = 32767;
-
-// The big-endian signed 16-bit number at `offset`; the caller has checked the length.
-inline std::int16_t ReadBigEndianInt16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::int16_t>((bytes[offset] << 8) | bytes[offset + 1]);
-}
-
-inline void WriteBigEndianInt16(std::span<std::uint8_t> bytes, std::size_t offset,
-                                std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  bytes[offset] = static_cast<std::uint8_t>(bits >> 8);
-  bytes[offset + 1] = static_cast<std::uint8_t>(bits & 0xFF);
-}
+// The largest bitmap a field can hold (kMaxPalmCount; the name stays for the encoder and
+// the export run until they use it).
+inline constexpr std::int64_t kPalmBitmapMaxBytes = kMaxPalmCount;
 
 }  // namespace quillmate

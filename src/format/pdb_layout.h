@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "util/limits.h"
+
 namespace quillmate::pdb {
 
 // Header.
@@ -49,8 +51,9 @@ inline constexpr std::size_t kDescriptorNameOffset = 0;
 inline constexpr std::size_t kDescriptorCodeOffset = 4;
 inline constexpr std::size_t kDescriptorSizeOffset = 6;
 
-// Record count, field count and field size are signed 16-bit numbers.
-inline constexpr std::int32_t kMaxCount = 32767;
+// Record count, field count and field size are signed 16-bit numbers (util/limits.h; the
+// name stays for the reader's and writer's code until it uses kMaxPalmCount).
+inline constexpr std::int32_t kMaxCount = kMaxPalmCount;
 
 // Calendar constants. Field values count days from 1899-12-30; the file counts days and
 // seconds from 1904-01-01.

@@ -6,6 +6,7 @@
 
 #include "format/four_characters.h"
 #include "format/text_data_file.h"
+#include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
@@ -17,18 +18,6 @@ namespace {
 
 // A definition file is a few lines of names; anything near this size is not one.
 constexpr std::uint64_t kMaxDefinitionBytes = 16ull << 20;
-
-std::string TrimRightBlanks(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && text[begin] == ' ') ++begin;
-  return TrimRightBlanks(text.substr(begin));
-}
 
 // The number that `text` begins with (blanks before it skipped), 0 when it begins with
 // none: "12 fields" gives 12, "3.6" gives 3.6, "x" gives 0.

@@ -10,8 +10,4 @@ namespace quillmate {
 // the name has fewer than four characters.
 bool TryFieldKey(std::string_view name, std::string& key);
 
-// Upper-cases the ASCII letters of a caller's key: stored keys are ASCII, so this is all
-// a case-blind comparison with them needs.
-std::string AsciiUpper(std::string_view text);
-
 }  // namespace quillmate

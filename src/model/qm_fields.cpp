@@ -5,6 +5,7 @@
 
 #include "model/field_key.h"
 #include "model/list_position.h"
+#include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/platform/regional.h"
 

@@ -1,20 +1,18 @@
 #include "model/qm_records.h"
 
-#include <limits>
 #include <utility>
 
 #include "bitmap/bitmap_worker.h"
 #include "model/list_position.h"
 #include "util/error.h"
+#include "util/limits.h"
 
 namespace quillmate {
 namespace {
 
 // Loops over records and fields count in signed 16 bits.
-constexpr std::int32_t kMaxCounted = std::numeric_limits<std::int16_t>::max();
-
 void CheckCountable(std::int32_t count) {
-  if (count > kMaxCounted) Raise(err::kOverflow);
+  if (count > kMaxPalmCount) Raise(err::kOverflow);
 }
 
 // A new picture for a copied DINK field. A field without a picture (empty, or holding no

@@ -10,6 +10,7 @@
 
 #include "model/qm_records.h"
 #include "util/error.h"
+#include "util/limits.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
@@ -134,7 +135,7 @@ int CompareSortKeys(const Variant& a, const Variant& b) {
 
 void qmRecords::SortRecords(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2) {
   const std::size_t n = records_.size();
-  if (n > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+  if (n > static_cast<std::size_t>(kMaxPalmCount)) {
     Raise(err::kOverflow);
   }
   if (n == 0) return;

@@ -1,13 +1,13 @@
 #include "ui/main_form_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "bitmap/bitmap_worker.h"
 #include "ui/instruction_texts.h"
+#include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/files.h"
@@ -35,15 +35,8 @@ void Inform(const std::string& text) {
   Ui().MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, kNoTitle);
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 bool IsCsvName(const std::string& path) {
-  return EqualsNoCase(ExtensionOf(path), ".csv");
+  return EqualsIgnoringAsciiCase(ExtensionOf(path), ".csv");
 }
 
 std::string ErrorText(const std::exception& e) {
@@ -97,11 +90,11 @@ void QLMTController::ClickUtf8() {
 bool QLMTController::DropFile(const std::string& path) {
   if (busy_) return false;
   const std::string extension = ExtensionOf(path);
-  if (EqualsNoCase(extension, ".xdf")) {
+  if (EqualsIgnoringAsciiCase(extension, ".xdf")) {
     OpenDefinitionFile(path);
     return true;
   }
-  if (!EqualsNoCase(extension, ".pdb")) return false;
+  if (!EqualsIgnoringAsciiCase(extension, ".pdb")) return false;
   SelectImport();
   state_.txtInputFilename.text = path;
   SyncDestination(false);
@@ -313,8 +306,8 @@ void QLMTController::OpenDefinitionFile(const std::string& path) {
     state_.txtDestFilename.text = state_.OptImport.checked ? xdf.DataFilename() : xdf.PDBFilename();
     // Selecting Import may have rewritten a name and then put it back: only a name that
     // really differs from the file's counts as a change.
-    if (EqualsNoCase(xdf.DataFilename(), loaded_data) &&
-        EqualsNoCase(xdf.PDBFilename(), loaded_pdb)) {
+    if (EqualsIgnoringAsciiCase(xdf.DataFilename(), loaded_data) &&
+        EqualsIgnoringAsciiCase(xdf.PDBFilename(), loaded_pdb)) {
       xdf.IsChanged = false;
     }
   } catch (const std::exception&) {

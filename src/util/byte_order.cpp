@@ -30,7 +30,7 @@ std::int32_t SwapInt32(std::int32_t value) {
 
 std::int16_t BytesToInt16(std::span<const std::uint8_t> bytes) {
   RequireLength(bytes, 2);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]));
+  return ReadBigEndianInt16(bytes, 0);
 }
 
 std::int32_t BytesToInt32(std::span<const std::uint8_t> bytes) {

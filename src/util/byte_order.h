@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quillmate {
@@ -21,5 +22,30 @@ void UInt32ToBytes(double x, std::span<std::uint8_t, 4> destination);
 // all inside it.
 std::vector<std::uint8_t> CopyBytes(std::span<const std::uint8_t> source, std::size_t start,
                                     std::size_t count);
+
+// The big-endian number at `offset` of the bytes; the caller has checked the length.
+inline std::uint16_t ReadBigEndianU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
+}
+
+inline std::int16_t ReadBigEndianInt16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(ReadBigEndianU16(bytes, offset));
+}
+
+inline std::uint32_t ReadBigEndianU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return BytesToUInt32(bytes[offset], bytes[offset + 1], bytes[offset + 2], bytes[offset + 3]);
+}
+
+// The same for bytes held as text (picture files read whole).
+inline std::span<const std::uint8_t> ByteSpan(std::string_view bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+inline void WriteBigEndianInt16(std::span<std::uint8_t> bytes, std::size_t offset,
+                                std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  bytes[offset] = static_cast<std::uint8_t>(bits >> 8);
+  bytes[offset + 1] = static_cast<std::uint8_t>(bits & 0xFF);
+}
 
 }  // namespace quillmate

@@ -12,24 +12,26 @@
 #include "app/conversion_runs.h"
 #include "app/picture_file_names.h"
 #include "app/sample_database.h"
-#include "app/scratch_folder.h"
-#include "format/text_data_file.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
+#include "format/text_data_file.h"
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
+#include "support/failing_file_write.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
 
 using testing::ReadBytes;
 using testing::SampleDatabase;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 // The names in a folder, hidden temporary files included.
@@ -47,7 +49,6 @@ class AtomicOutputTest : public ::testing::Test {
     SetRegional(RegionalSettings{});
     LoadPalmPalette();
   }
-  void TearDown() override { SetWriteFaultForTesting(-1); }
 };
 
 struct Writer {
@@ -93,25 +94,25 @@ TEST_F(AtomicOutputTest, AWriteFailingAtAnyPointKeepsTheOldFileAndLeavesNoTempor
     // The full output's length, to fail at its start, middle and last byte.
     std::int64_t length = 0;
     {
-      ScratchFolder folder;
+      TempFolder folder;
       writer.write(folder.File("probe"));
       length = static_cast<std::int64_t>(ReadBytes(folder.File("probe")).size());
     }
     ASSERT_GT(length, 2);
     for (const std::int64_t after : {std::int64_t{0}, std::int64_t{1}, length / 2, length - 1}) {
       SCOPED_TRACE(after);
-      ScratchFolder folder;
+      TempFolder folder;
       const std::string path = folder.File("output");
       const std::string old = "the old file, which must survive\r\n";
       WriteBytes(path, old);
-      SetWriteFaultForTesting(after);
+      testing::WriteFault fault(static_cast<std::uint64_t>(after));
       try {
         writer.write(path);
         ADD_FAILURE() << "the injected failure was not reported";
       } catch (const QmError& e) {
         EXPECT_EQ(e.Number(), err::kPathFileAccess);
       }
-      SetWriteFaultForTesting(-1);
+      fault.End();
       EXPECT_EQ(ReadBytes(path), old);
       EXPECT_EQ(FolderListing(folder.Path()), std::set<std::string>{"output"});
     }
@@ -121,10 +122,10 @@ TEST_F(AtomicOutputTest, AWriteFailingAtAnyPointKeepsTheOldFileAndLeavesNoTempor
 TEST_F(AtomicOutputTest, ANewFileThatFailsLeavesNothing) {
   for (const Writer& writer : Writers()) {
     SCOPED_TRACE(writer.name);
-    ScratchFolder folder;
-    SetWriteFaultForTesting(1);
+    TempFolder folder;
+    testing::WriteFault fault(1);
     EXPECT_THROW(writer.write(folder.File("new")), QmError);
-    SetWriteFaultForTesting(-1);
+    fault.End();
     EXPECT_TRUE(FolderListing(folder.Path()).empty());
   }
 }
@@ -132,7 +133,7 @@ TEST_F(AtomicOutputTest, ANewFileThatFailsLeavesNothing) {
 // The two runs end the same way: the failure is reported, and every file that was there
 // before (data file, pictures, database) is as it was, with nothing added.
 TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("Notes.pdb"));
   qmXDF import;
   import.SetPDBFilename(folder.File("Notes.pdb"));
@@ -164,9 +165,9 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
       SCOPED_TRACE(after);
       ScriptedUserInterface ui;
       ScopedUi scoped(ui);
-      SetWriteFaultForTesting(after);
+      testing::WriteFault fault(static_cast<std::uint64_t>(after));
       const bool converted = r.run();
-      SetWriteFaultForTesting(-1);
+      fault.End();
       EXPECT_FALSE(converted);
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0].title, "Unexpected Import Error!");
@@ -182,7 +183,7 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
 // written much of it: that part goes, and the old data file stays. A database that cannot
 // be read starts no data file at all.
 TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   constexpr int kRecords = 3000;
   {
     QLMT qlmt;

@@ -3,7 +3,6 @@
 // Every failing row starts with an old output file in place, which must survive unchanged,
 // and nothing may be added to the folder (no temporary file, no half-written output).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,41 +13,22 @@
 #include <vector>
 
 #include "app/sample_database.h"
-#include "app/scratch_folder.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
-#include "util/platform/regional.h"
 #include "format/qm_xdf.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "util/platform/regional.h"
 
 namespace quillmate {
 namespace {
 
 using namespace std::string_literals;
 using testing::ReadBytes;
-using testing::ScratchFolder;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempFolder;
 using testing::WriteBytes;
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct RunResult {
-  int exit_code;
-  std::string err;
-};
-
-RunResult RunProgram(const ScratchFolder& folder, const std::vector<std::string>& args) {
-  std::string command = "cd " + ShellQuoted(folder.Path()) + " && " + ShellQuoted(QM_PROGRAM_PATH);
-  for (const auto& arg : args) command += " " + ShellQuoted(arg);
-  const std::string err = folder.Path() + ".stderr";
-  command += " >/dev/null 2>" + ShellQuoted(err) + " </dev/null";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(err)};
-  std::filesystem::remove(err);
-  return result;
-}
 
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
   std::map<std::string, std::string> contents;
@@ -110,7 +90,7 @@ std::string Definition(const std::string& data_file, const std::string& fields_l
 }
 
 std::string SampleBytes() {
-  ScratchFolder folder;
+  TempFolder folder;
   testing::SampleDatabase()->SaveDatabase(folder.File("s.pdb"));
   return ReadBytes(folder.File("s.pdb"));
 }
@@ -286,7 +266,7 @@ class BadInputTable : public ::testing::Test {
 TEST_F(BadInputTable, EveryRowExitsAsDocumentedAndLeavesTheFolderAsItWas) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.id);
-    ScratchFolder folder;
+    TempFolder folder;
     for (const auto& [name, bytes] : row.files) WriteBytes(folder.File(name), bytes);
     // Old outputs that a failed run must not touch.
     WriteBytes(folder.File("in.txt"), "old data file");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
 #include "app/sample_database.h"
-#include "app/scratch_folder.h"
 #include "bitmap/picture_file.h"
-#include "pdb/qlmt.h"
-#include "util/platform/files.h"
 #include "format/qm_xdf.h"
+#include "pdb/qlmt.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 namespace {
@@ -24,7 +24,7 @@ using testing::ReadBytes;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::SampleDatabase;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 // Every record's fields by name (pictures by pixels), in a form to compare databases by.
@@ -57,7 +57,7 @@ void SaveSampleDefinition(const std::string& path, const std::string& data,
 }
 
 TEST(CommandLine, ImportWritesTheSiblingTextFileAndExportGivesTheDatabaseBack) {
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
 
   const RunResult imported = RunProgram(folder, {"-i", "sample.pdb"});
@@ -81,7 +81,7 @@ TEST(CommandLine, LargeBlackAndWhitePicturesGoBackAtOneBit) {
   // 300 x 200 pixels fit a field at 1 bit (7,516 bytes) but not at 8 (60,016): a picture the
   // program imported from a 1-bit field must export back. A colour picture that fits at 8
   // bits stays at 8.
-  ScratchFolder folder;
+  TempFolder folder;
   QLMT qlmt;
   std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
   db->SetName("Signatures");
@@ -128,7 +128,7 @@ TEST(CommandLine, ImportNamesTheDataFileAfterTheDatabase) {
     std::string data_file;
     std::string picture_base;  // as written in the data file
   };
-  ScratchFolder folder;
+  TempFolder folder;
   const std::vector<Case> cases = {
       {"My.Data.pdb", {}, "My.txt", folder.File("My")},
       {"CAPS.PDB", {}, "CAPS.txt", folder.File("CAPS")},
@@ -145,7 +145,7 @@ TEST(CommandLine, ImportNamesTheDataFileAfterTheDatabase) {
 }
 
 TEST(CommandLine, ImportWithADefinitionWritesItsColumns) {
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
   qmXDF xdf;
   xdf.Filename = folder.File("cols.xdf");
@@ -169,7 +169,7 @@ TEST(CommandLine, EveryFailureIsReportedExitsOneAndKeepsExistingFiles) {
     std::vector<std::string> args;
     std::string expected_in_stderr;
   };
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
   WriteBytes(folder.File("garbage.pdb"), "this is no Palm database at all, not even close....");
   WriteBytes(folder.File("short.txt"), "\"a\",\"b\"\r\n\"c\"\r\n");
@@ -223,7 +223,7 @@ TEST(CommandLine, EveryFailureIsReportedExitsOneAndKeepsExistingFiles) {
 TEST(CommandLine, TheBundledExampleConvertsBothWays) {
   const std::filesystem::path examples =
       std::filesystem::path(QM_FIXTURES_DIR).parent_path().parent_path() / "examples";
-  ScratchFolder folder;
+  TempFolder folder;
   std::filesystem::copy(examples, folder.Path(), std::filesystem::copy_options::recursive);
   std::filesystem::rename(folder.File("notes.pdb"), folder.File("bundled.pdb"));
 

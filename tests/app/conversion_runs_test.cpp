@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "app/sample_database.h"
-#include "app/scratch_folder.h"
 #include "bitmap/picture_file.h"
 #include "pdb/qlmt.h"
+#include "support/scripted_user_interface.h"
+#include "support/temp_folder.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
 
@@ -20,7 +21,7 @@ namespace {
 using namespace std::string_literals;
 using testing::ReadBytes;
 using testing::SampleDatabase;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 class RecordingStatus : public StatusSink {
@@ -52,7 +53,7 @@ class ConversionRunTest : public ::testing::Test {
     return qlmt.OpenDatabase(path);
   }
 
-  ScratchFolder folder_;
+  TempFolder folder_;
   ScriptedUserInterface ui_;
   ScopedUi guard_;
 };

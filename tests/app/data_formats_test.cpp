@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
-#include "app/scratch_folder.h"
 #include "bitmap/picture_file.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace quillmate {
 namespace {
 
 using testing::ReadBytes;
 using testing::RunProgram;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr const char* kColumns =
@@ -97,7 +97,7 @@ std::vector<std::string> Args(std::vector<std::string> head, const std::vector<s
 }
 
 // Makes orig.pdb from the classic data file and its picture.
-void MakeOriginal(const ScratchFolder& folder) {
+void MakeOriginal(const TempFolder& folder) {
   WriteBytes(folder.File("pic.bmp"), PictureBytes());
   WriteBytes(folder.File("data.txt"), ClassicData());
   WriteBytes(folder.File("orig.xdf"), Definition("data.txt", "orig.pdb"));
@@ -108,7 +108,7 @@ void MakeOriginal(const ScratchFolder& folder) {
 TEST(DataFormats, EachFormGivesTheSameDatabaseBack) {
   for (const FormatCase& c : FormatCases()) {
     SCOPED_TRACE(c.id);
-    ScratchFolder folder;
+    TempFolder folder;
     MakeOriginal(folder);
     WriteBytes(folder.File("in.xdf"), Definition(c.data_file, "orig.pdb"));
     const auto imported = RunProgram(folder, Args({"-i", "in.xdf"}, c.import_args));
@@ -128,7 +128,7 @@ TEST(DataFormats, EachFormGivesTheSameDatabaseBack) {
 }
 
 TEST(DataFormats, CsvIsRfc4180InUtf8WithAHeaderRow) {
-  ScratchFolder folder;
+  TempFolder folder;
   MakeOriginal(folder);
   const auto imported = RunProgram(folder, {"-i", "orig.pdb", "--format=csv"});
   ASSERT_EQ(imported.exit_code, 0) << imported.err;
@@ -155,7 +155,7 @@ TEST(DataFormats, CsvIsRfc4180InUtf8WithAHeaderRow) {
 }
 
 TEST(DataFormats, JsonHasTypedValuesAndParsesWithPython) {
-  ScratchFolder folder;
+  TempFolder folder;
   MakeOriginal(folder);
   for (const std::string format : {"json", "jsonl"}) {
     SCOPED_TRACE(format);
@@ -192,15 +192,15 @@ TEST(DataFormats, JsonHasTypedValuesAndParsesWithPython) {
     EXPECT_EQ(records[4]["Text"], "M\xC3\xBCller; \"Gr\xC3\xBC\xC3\x9F\"\nnext line");
   }
   // The document is JSON to other readers too.
-  if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  if (testing::RunCommand("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
   const std::string command =
       "python3 -m json.tool " + testing::ShellQuoted(folder.File("orig.json")) + " >/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(testing::RunCommand(command), 0);
 }
 
 TEST(DataFormats, CodePageOptionReadsTheDatabaseTextInIt) {
   // windows-1251 text: "Привет, мир" (hello, world) and "Ёлка" (fir tree).
-  ScratchFolder folder;
+  TempFolder folder;
   WriteBytes(folder.File("data.txt"),
              "\"\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0\"\r\n\"\xA8\xEB\xEA\xE0\"\r\n");
   WriteBytes(folder.File("orig.xdf"),
@@ -259,10 +259,11 @@ json.dump(rows, sys.stdout, ensure_ascii=False)
 )";
 
 TEST(DataFormats, ASpreadsheetProgramOpensTheCsvAsIntended) {
-  if (std::system("command -v soffice >/dev/null 2>&1 && command -v python3 >/dev/null") != 0) {
+  if (testing::RunCommand("command -v soffice >/dev/null 2>&1 && command -v python3 >/dev/null") !=
+      0) {
     GTEST_SKIP() << "LibreOffice (soffice) or python3 is not installed";
   }
-  ScratchFolder folder;
+  TempFolder folder;
   MakeOriginal(folder);
   const auto imported = RunProgram(folder, {"-i", "orig.pdb", "--format=csv", "--iso-dates"});
   ASSERT_EQ(imported.exit_code, 0) << imported.err;
@@ -272,12 +273,12 @@ TEST(DataFormats, ASpreadsheetProgramOpensTheCsvAsIntended) {
       "cd " + testing::ShellQuoted(folder.Path()) +
       " && soffice --headless --norestore -env:UserInstallation=file://" + folder.Path() +
       "/profile --infilter=CSV:44,34,76,1 --convert-to ods orig.csv >/dev/null 2>&1";
-  ASSERT_EQ(std::system(convert.c_str()), 0);
+  ASSERT_EQ(testing::RunCommand(convert), 0);
   WriteBytes(folder.File("cells.py"), kReadCells);
   const std::string read = "python3 " + testing::ShellQuoted(folder.File("cells.py")) + " " +
                            testing::ShellQuoted(folder.File("orig.ods")) + " >" +
                            testing::ShellQuoted(folder.File("cells.json"));
-  ASSERT_EQ(std::system(read.c_str()), 0);
+  ASSERT_EQ(testing::RunCommand(read), 0);
   const nlohmann::json cells = nlohmann::json::parse(ReadBytes(folder.File("cells.json")));
   const nlohmann::json expected = nlohmann::json::parse(R"([
     ["Text", "Done", "Date", "Time", "Icon", "Pict", "Alrm"],
@@ -326,7 +327,7 @@ TEST(DataFormats, AFileThatDoesNotFitTheDefinitionIsRefusedByName) {
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.id);
-    ScratchFolder folder;
+    TempFolder folder;
     WriteBytes(folder.File("data.in"), c.content);
     WriteBytes(folder.File("out.xdf"), Definition("data.in", "back.pdb"));
     WriteBytes(folder.File("back.pdb"), "an older database");
@@ -349,7 +350,7 @@ TEST(DataFormats, FormatOptionsThatDoNotFitAreRefused) {
   };
   for (const auto& line : lines) {
     SCOPED_TRACE(line.back());
-    ScratchFolder folder;
+    TempFolder folder;
     const auto run = RunProgram(folder, line);
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;

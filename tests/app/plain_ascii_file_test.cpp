@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
 #include "format/text_data_file.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"
@@ -14,7 +14,7 @@
 namespace quillmate {
 namespace {
 
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 struct Reading {
@@ -51,7 +51,7 @@ TEST_F(PlainAsciiFile, ReadsAsItsTextConvertedFromEveryCodePage) {
   const std::vector<std::string> code_pages = {
       "",         "CP1252",   "CP932",  "UTF-8",       "UTF-7",
       "UTF-16LE", "UTF-16BE", "IBM037", "ISO-2022-JP", "HZ"};
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("data.txt");
   int code_pages_tried = 0;
   for (const std::string& code_page : code_pages) {
@@ -72,7 +72,7 @@ TEST_F(PlainAsciiFile, ReadsAsItsTextConvertedFromEveryCodePage) {
 }
 
 TEST_F(PlainAsciiFile, KeepsTheBytesInTheUsualCodePage) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "\"a b\",\"c\\qd\"\r\n  7 ,x\r\n");
   EXPECT_EQ(ReadAll(TextDataReader::FromFile(path)), (Reading{{"a b", "c\\qd", "7", "x"}, 0}));

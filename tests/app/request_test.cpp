@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "support/scripted_user_interface.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
 #include "app/sample_database.h"
-#include "app/scratch_folder.h"
 #include "bitmap/picture_file.h"
 #include "pdb/qlmt.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
 #include "version_info.h"
 
 namespace quillmate {
@@ -22,7 +22,7 @@ using testing::ReadBytes;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::SampleDatabase;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 const std::string kMemoFixture = std::string(QM_FIXTURES_DIR) + "/memo.pdb";
@@ -43,7 +43,7 @@ std::size_t RecordAt(const std::string& bytes, int i) {
 std::string SampleBytes(const std::function<void(std::string&)>& change = {}) {
   std::string bytes;
   {
-    ScratchFolder scratch;
+    TempFolder scratch;
     SampleDatabase()->SaveDatabase(scratch.File("sample.pdb"));
     bytes = ReadBytes(scratch.File("sample.pdb"));
   }
@@ -83,7 +83,7 @@ void BreakDate(std::string& bytes) {
 }
 
 TEST(LongOptions, HelpVersionAndMistakes) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string version = "duvoduvo (Quillmate File Conversion Utility) " +
                               std::to_string(version::kMajor) + "." +
                               std::to_string(version::kMinor) + "." +
@@ -194,7 +194,7 @@ std::vector<LookCase> LookCases() {
 }
 
 TEST(LongOptions, InfoAndCheckDescribeEachKindOfFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const LookCase& c : LookCases()) {
     WriteBytes(folder.File(c.name), c.bytes);
     const RunResult info = RunProgram(folder, {"--info", c.name});
@@ -224,7 +224,7 @@ TEST(LongOptions, InfoAndCheckDescribeEachKindOfFile) {
 }
 
 TEST(LongOptions, InfoOfAMissingFileFails) {
-  ScratchFolder folder;
+  TempFolder folder;
   const RunResult run = RunProgram(folder, {"--check", "absent.pdb"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("File not found: absent.pdb"), std::string::npos) << run.err;
@@ -241,7 +241,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 TEST(LongOptions, SalvageKeepsEveryWholeRecordExactlyAndExitsThree) {
-  ScratchFolder whole, damaged;
+  TempFolder whole, damaged;
   WriteBytes(whole.File("sample.pdb"), SampleBytes());
   ASSERT_EQ(RunProgram(whole, {"-i", "sample.pdb"}).exit_code, 0);
   const std::vector<std::string> lines = LinesOf(ReadBytes(whole.File("sample.txt")));
@@ -272,7 +272,7 @@ TEST(LongOptions, SalvageKeepsEveryWholeRecordExactlyAndExitsThree) {
 }
 
 TEST(LongOptions, SalvageLeavesAPictureItCannotDecodeEmpty) {
-  ScratchFolder whole, damaged;
+  TempFolder whole, damaged;
   WriteBytes(whole.File("sample.pdb"), SampleBytes());
   ASSERT_EQ(RunProgram(whole, {"-i", "sample.pdb"}).exit_code, 0);
   const std::vector<std::string> lines = LinesOf(ReadBytes(whole.File("sample.txt")));
@@ -290,7 +290,7 @@ TEST(LongOptions, SalvageLeavesAPictureItCannotDecodeEmpty) {
 }
 
 TEST(LongOptions, OutputFolderAndSavedDefinitionConvertBack) {
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
   const RunResult run =
       RunProgram(folder, {"-i", "sample.pdb", "-o", "out/text", "--save-definition"});
@@ -315,7 +315,7 @@ TEST(LongOptions, OutputFolderAndSavedDefinitionConvertBack) {
 }
 
 TEST(LongOptions, OutputFolderThatCannotBeMadeFailsClearly) {
-  ScratchFolder folder;
+  TempFolder folder;
   SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
   WriteBytes(folder.File("taken"), "a file");
   const RunResult run = RunProgram(folder, {"-i", "sample.pdb", "-o", "taken"});
@@ -336,7 +336,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 }
 
 TEST(Batch, TwoHundredDatabasesOnTwoThreadsMatchOneByOneRuns) {
-  ScratchFolder folder;
+  TempFolder folder;
   std::filesystem::create_directory(folder.File("in"));
   constexpr int kDatabases = 200;
   for (int n = 0; n < kDatabases; ++n) {
@@ -386,7 +386,7 @@ TEST(Batch, TwoHundredDatabasesOnTwoThreadsMatchOneByOneRuns) {
 }
 
 TEST(Batch, EachFileGetsItsLineAndTheWorstResultIsTheExitStatus) {
-  ScratchFolder folder;
+  TempFolder folder;
   WriteBytes(folder.File("good.pdb"), SampleBytes());
   WriteBytes(folder.File("damaged.pdb"),
              SampleBytes([](std::string& b) { BreakFieldCount(b, 2); }));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
-#include "app/scratch_folder.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
 
 namespace quillmate {
 namespace {
@@ -17,12 +17,12 @@ namespace {
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::RunShell;
-using testing::ScratchFolder;
 using testing::ShellQuoted;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 // Runs the program in `folder` with the settings in `environment` ("NAME=value").
-RunResult RunWith(const ScratchFolder& folder, const std::vector<std::string>& environment,
+RunResult RunWith(const TempFolder& folder, const std::vector<std::string>& environment,
                   const std::vector<std::string>& args) {
   std::string script = "env";
   for (const auto& setting : environment) script += " " + ShellQuoted(setting);
@@ -100,7 +100,7 @@ std::vector<Case> Cases() {
 TEST(SettingsRoundTrip, ExportAndImportGiveTheSameDataFileBack) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.id);
-    ScratchFolder folder;
+    TempFolder folder;
     WriteBytes(folder.File("data.txt"), c.data);
     WriteBytes(folder.File("out.xdf"),
                Definition("data.txt", "out.pdb", c.database_name, c.columns, c.column_count));
@@ -124,7 +124,7 @@ TEST(SettingsRoundTrip, ExportAndImportGiveTheSameDataFileBack) {
 TEST(SettingsRoundTrip, ADatabaseAloneImportsInItsCodePage) {
   // Without a definition the columns come from the database: the names and text read in
   // the code page the database was written in.
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string memo_932 = "\x83\x81\x83\x82\x92\xA0";
   WriteBytes(folder.File("data.txt"), "\"\x93\xFA\x96\x7B\"\r\n");
   WriteBytes(folder.File("out.xdf"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_user_interface.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {

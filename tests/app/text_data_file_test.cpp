@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
+#include "support/failing_file_write.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -15,7 +17,7 @@ namespace quillmate {
 namespace {
 
 using testing::ReadBytes;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 struct EscapeCase {
@@ -88,7 +90,7 @@ TEST(TextDataWriter, WritesTheAnsiCodePageAndKeepsNulCharacters) {
 }
 
 TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("empty.txt");
   WriteBytes(path, "old content");
   TextDataWriter().Save(path);
@@ -96,16 +98,16 @@ TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
 }
 
 TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "precious");
   TextDataWriter writer;
   writer.WriteText("new");
   writer.EndLine();
 
-  SetWriteFaultForTesting(2);
+  testing::WriteFault fault(2);
   EXPECT_THROW(writer.Save(path), QmError);
-  SetWriteFaultForTesting(-1);
+  fault.End();
   EXPECT_EQ(ReadBytes(path), "precious");
 
   writer.Save(path);
@@ -140,7 +142,7 @@ TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   const std::string expected = in_memory.AnsiBytes();
   ASSERT_GT(expected.size(), 3 * TextDataWriter::kStreamPieceBytes);
 
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "old");
   TextDataWriter streaming(path);
@@ -169,10 +171,11 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
                {"later piece fails", 2 * TextDataWriter::kStreamPieceBytes + 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string path = folder.File("data.txt");
     WriteBytes(path, "precious");
-    SetWriteFaultForTesting(c.fault_after);
+    std::optional<testing::WriteFault> fault;
+    if (c.fault_after >= 0) fault.emplace(static_cast<std::uint64_t>(c.fault_after));
     bool failed = false;
     try {
       TextDataWriter writer(path);
@@ -181,7 +184,7 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
       failed = true;
       EXPECT_EQ(e.Number(), err::kPathFileAccess);
     }
-    SetWriteFaultForTesting(-1);
+    fault.reset();
     EXPECT_EQ(failed, c.fault_after >= 0);
     EXPECT_EQ(ReadBytes(path), "precious");
     EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{"data.txt"});
@@ -189,7 +192,7 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
 }
 
 TEST(TextDataWriter, EachWayOfWritingRefusesTheOthersCalls) {
-  ScratchFolder folder;
+  TempFolder folder;
   TextDataWriter streaming(folder.File("streamed.txt"));
   EXPECT_THROW(streaming.AnsiBytes(), QmError);
   EXPECT_THROW(streaming.Save(folder.File("other.txt")), QmError);
@@ -288,7 +291,7 @@ TEST(TextDataReader, AHugeFileOfLineEndsEndsCleanly) {
 }
 
 TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("ansi.txt");
   WriteBytes(path, "\"Caf\xE9\",\"\x80\"\r\n");
   TextDataReader reader = TextDataReader::FromFile(path);
@@ -298,7 +301,7 @@ TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
 }
 
 TEST(TextDataReader, FromFileOfAMissingFileIsFileNotFound) {
-  ScratchFolder folder;
+  TempFolder folder;
   try {
     TextDataReader::FromFile(folder.File("missing.txt"));
     ADD_FAILURE() << "no error";

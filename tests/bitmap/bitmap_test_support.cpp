@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include "support/process_id.h"
 
 namespace quillmate::testing {
 
@@ -77,53 +74,6 @@ std::vector<std::uint8_t> PalmBitmap(std::int16_t width, std::int16_t height,
   bytes[9] = 1;  // version
   std::copy(pixels.begin(), pixels.end(), bytes.begin() + 16);
   return bytes;
-}
-
-ScratchFolder::ScratchFolder() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("qm_bitmap_test_" + std::to_string(quillmate::testing::ProcessId()) + "_" +
-           std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-#ifdef _WIN32
-// The cross-checking tools (netpbm) and the POSIX shell that runs them are Linux tools.
-bool ToolInstalled(const std::string&) {
-  return false;
-}
-
-int RunCommand(const std::string&) {
-  return -1;
-}
-#else
-bool ToolInstalled(const std::string& tool) {
-  return RunCommand("command -v " + tool + " >/dev/null 2>&1") == 0;
-}
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  if (status == -1 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-#endif
-
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
 }
 
 std::string ReadFileBytes(const std::string& path) {

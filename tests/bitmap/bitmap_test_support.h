@@ -1,13 +1,14 @@
 // Small helpers shared by the bitmap tests: pictures drawn from letters, Palm bitmap bytes,
-// a scratch folder, external tools and a reader for netpbm's output.
+// and a reader for netpbm's output.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+#include "support/temp_folder.h"
 #include "util/picture.h"
 
 namespace quillmate::testing {
@@ -38,24 +39,6 @@ std::vector<std::uint8_t> PalmBitmap(std::int16_t width, std::int16_t height,
                                      std::int16_t row_bytes, std::uint8_t pixel_size,
                                      std::vector<std::uint8_t> pixels);
 
-// A fresh empty folder for one test, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-bool ToolInstalled(const std::string& tool);
-// Runs a shell command; returns its exit status.
-int RunCommand(const std::string& command);
-// Single-quotes a path for the shell.
-std::string ShellQuote(const std::string& text);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 

@@ -244,11 +244,11 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
   if (!testing::ToolInstalled("pnmtojpeg") || !testing::ToolInstalled("pnmtopng")) {
     GTEST_SKIP() << "netpbm's pnmtojpeg or pnmtopng is not installed";
   }
-  testing::ScratchFolder folder;
+  testing::TempFolder folder;
   testing::WriteFileBytes(folder.File("g.pgm"),
                           std::string("P5 16 16 255\n") + std::string(256, '\x80'));
   ASSERT_EQ(
-      testing::RunCommand("cd " + testing::ShellQuote(folder.File("")) +
+      testing::RunCommand("cd " + testing::ShellQuoted(folder.File("")) +
                           " && pnmtojpeg -quality 100 g.pgm > g.jpg && pnmtopng g.pgm > g.png"),
       0);
   const std::string jpeg = testing::ReadFileBytes(folder.File("g.jpg"));

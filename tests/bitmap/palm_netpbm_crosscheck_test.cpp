@@ -18,8 +18,8 @@ using testing::PictureFrom;
 using testing::PnmImage;
 using testing::ReadFileBytes;
 using testing::RunCommand;
-using testing::ScratchFolder;
-using testing::ShellQuote;
+using testing::ShellQuoted;
+using testing::TempFolder;
 using testing::WriteFileBytes;
 
 class NetpbmCrossCheckTest : public ::testing::Test {
@@ -40,12 +40,12 @@ class NetpbmCrossCheckTest : public ::testing::Test {
     const std::string out = folder_.File("out");
     WriteFileBytes(in, input);
     const int status =
-        RunCommand(command + " " + ShellQuote(in) + " > " + ShellQuote(out) + " 2>/dev/null");
+        RunCommand(command + " " + ShellQuoted(in) + " > " + ShellQuoted(out) + " 2>/dev/null");
     EXPECT_EQ(status, 0) << command;
     return ReadFileBytes(out);
   }
 
-  ScratchFolder folder_;
+  TempFolder folder_;
 };
 
 std::string AsString(const std::vector<std::uint8_t>& bytes) {

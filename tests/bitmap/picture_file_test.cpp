@@ -18,8 +18,8 @@ using testing::PictureFromRows;
 using testing::ReadFileBytes;
 using testing::RowsOf;
 using testing::RunCommand;
-using testing::ScratchFolder;
-using testing::ShellQuote;
+using testing::ShellQuoted;
+using testing::TempFolder;
 using testing::ToolInstalled;
 using testing::WriteFileBytes;
 
@@ -98,7 +98,7 @@ bool AwayFromEdges(const Picture& pic, int x, int y) {
 
 class PictureFileTest : public ::testing::Test {
  protected:
-  ScratchFolder folder_;
+  TempFolder folder_;
 };
 
 TEST_F(PictureFileTest, SavedBitmapsOpenInOtherPrograms) {
@@ -113,14 +113,14 @@ TEST_F(PictureFileTest, SavedBitmapsOpenInOtherPrograms) {
                     "bitmaps is skipped";
   }
   const std::string info = folder_.File("identify.txt");
-  ASSERT_EQ(RunCommand("identify -format '%w %h %m' " + ShellQuote(path) + " > " +
-                       ShellQuote(info) + " 2>/dev/null"),
+  ASSERT_EQ(RunCommand("identify -format '%w %h %m' " + ShellQuoted(path) + " > " +
+                       ShellQuoted(info) + " 2>/dev/null"),
             0);
   // ImageMagick names a bitmap with the BITMAPINFOHEADER "BMP3".
   EXPECT_EQ(ReadFileBytes(info), "5 3 BMP3");
 
   const std::string pnm = folder_.File("out.pnm");
-  ASSERT_EQ(RunCommand("bmptopnm " + ShellQuote(path) + " > " + ShellQuote(pnm) + " 2>/dev/null"),
+  ASSERT_EQ(RunCommand("bmptopnm " + ShellQuoted(path) + " > " + ShellQuoted(pnm) + " 2>/dev/null"),
             0);
   const testing::PnmImage image = ParsePnm(ReadFileBytes(pnm));
   ASSERT_EQ(image.width, 5);
@@ -174,8 +174,8 @@ TEST_F(PictureFileTest, LoadsBitmapsPngGifAndJpegFiles) {
     const std::string ppm = folder_.File("in.ppm");
     const std::string file = folder_.File("picture file");
     WriteFileBytes(ppm, testing::ToPpm(*c.pic));
-    ASSERT_EQ(RunCommand(std::string(c.command) + " " + ShellQuote(ppm) + " > " + ShellQuote(file) +
-                         " 2>/dev/null"),
+    ASSERT_EQ(RunCommand(std::string(c.command) + " " + ShellQuoted(ppm) + " > " +
+                         ShellQuoted(file) + " 2>/dev/null"),
               0);
     const PicturePtr loaded = LoadPictureFile(file);
     ASSERT_EQ(loaded->Width(), c.pic->Width());
@@ -201,8 +201,8 @@ TEST_F(PictureFileTest, TransparentPixelsAreLaidOverWhite) {
   const std::string ppm = folder_.File("in.ppm");
   const std::string png = folder_.File("clear.png");
   WriteFileBytes(ppm, testing::ToPpm(*PictureFromRows({"#R#", "B#G"})));
-  ASSERT_EQ(RunCommand("pnmtopng -transparent =black " + ShellQuote(ppm) + " > " + ShellQuote(png) +
-                       " 2>/dev/null"),
+  ASSERT_EQ(RunCommand("pnmtopng -transparent =black " + ShellQuoted(ppm) + " > " +
+                       ShellQuoted(png) + " 2>/dev/null"),
             0);
   EXPECT_EQ(RowsOf(*LoadPictureFile(png)), (std::vector<std::string>{".R.", "B.G"}));
 }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "util/picture.h"
-#include "support/process_id.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
+#include "util/picture.h"
 #include "util/variant.h"
 
 namespace quillmate::testing_pdb {
@@ -99,25 +99,7 @@ inline Bytes BuildPdb(const std::vector<TestRecord>& records, const TestHeader& 
   return out;
 }
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("quillmate_pdb_" + std::to_string(quillmate::testing::ProcessId()) + "_" +
-             std::to_string(++counter));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

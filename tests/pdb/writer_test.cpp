@@ -5,10 +5,12 @@
 #include <string>
 
 #include "bitmap/palm_palette.h"
+#include "format/unique_id_seed.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
-#include "format/unique_id_seed.h"
 #include "pdb_test_support.h"
+#include "support/failing_file_write.h"
+#include "support/scripted_user_interface.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
@@ -27,10 +29,7 @@ class WriterTest : public ::testing::Test {
     SetRegional(RegionalSettings{});
     LoadPalmPalette();
   }
-  void TearDown() override {
-    SetWriteFaultForTesting(-1);
-    SetAnsiCodePage("");
-  }
+  void TearDown() override { SetAnsiCodePage(""); }
 };
 
 // The database of the worked example: Test / DATA / abcd, version 1, modification number 1,
@@ -435,9 +434,9 @@ TEST_F(WriterTest, FailedSaveLeavesTheOldFileIntact) {
   testing_pdb::WriteFileBytes(path, old);
   qmDatabase db;
   FillExample(db, true);
-  SetWriteFaultForTesting(50);
+  testing::WriteFault fault(50);
   const auto error = ErrorOf([&] { db.SaveDatabase(path); });
-  SetWriteFaultForTesting(-1);
+  fault.End();
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 75);
   EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);
@@ -507,9 +506,9 @@ TEST_F(WriterTest, ASaveFailingInALaterPieceLeavesTheOldFileAndNoTemporary) {
   testing_pdb::WriteFileBytes(path, old);
   for (const std::size_t after : {length / 2, length - 1}) {
     SCOPED_TRACE(after);
-    SetWriteFaultForTesting(static_cast<std::int64_t>(after));
+    testing::WriteFault fault(after);
     const auto error = ErrorOf([&] { db.SaveDatabase(path); });
-    SetWriteFaultForTesting(-1);
+    fault.End();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Number(), 75);
     EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_user_interface.h"
 #include "ui/pickers.h"
 #include "util/platform/user_interface.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "util/error.h"
 
@@ -114,6 +115,30 @@ TEST(ByteOrder, CopyBytesTakesARangeAndRefusesOneOutside) {
       EXPECT_EQ(e.Number(), err::kSubscript);
     }
   }
+}
+
+// The reads at an offset serve the Palm bitmap header and the picture-file checks; they
+// read the same numbers as the whole-span reads, wherever the number sits.
+TEST(ByteOrder, ReadsAndWritesAtAnOffset) {
+  const Bytes bytes = {0xAA, 0x80, 0x01, 0xFE, 0xFF, 0x7F};
+  EXPECT_EQ(ReadBigEndianU16(bytes, 1), 0x8001u);
+  EXPECT_EQ(ReadBigEndianInt16(bytes, 1), -32767);
+  EXPECT_EQ(ReadBigEndianInt16(bytes, 3), -257);
+  EXPECT_EQ(ReadBigEndianU32(bytes, 2), 0x01FEFF7Fu);
+  EXPECT_EQ(ReadBigEndianU32(ByteSpan(std::string("\x12\x34\x56\x78\x9A", 5)), 1), 0x3456789Au);
+
+  Bytes out(5, 0x11);
+  for (std::int16_t v :
+       {std::int16_t{0}, std::int16_t{-1}, std::int16_t{-32768}, std::int16_t{258}}) {
+    WriteBigEndianInt16(out, 2, v);
+    EXPECT_EQ(ReadBigEndianInt16(out, 2), v);
+    EXPECT_EQ(BytesToInt16(std::span<const std::uint8_t>(out).subspan(2)), v);
+    EXPECT_EQ(out[1], 0x11);  // its neighbours untouched
+    EXPECT_EQ(out[4], 0x11);
+  }
+  WriteBigEndianInt16(out, 0, 0x1234);
+  EXPECT_EQ(out[0], 0x12);
+  EXPECT_EQ(out[1], 0x34);
 }
 
 }  // namespace

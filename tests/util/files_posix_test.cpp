@@ -8,9 +8,9 @@
 #include <fstream>
 #include <functional>
 
+#include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/platform/files.h"
-#include "util/temp_folder.h"
 
 namespace quillmate {
 namespace {

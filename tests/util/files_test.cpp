@@ -10,13 +10,15 @@
 #include <fstream>
 #include <functional>
 
+#include "support/failing_file_write.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
-#include "util/temp_folder.h"
 
 namespace quillmate {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FailingFileWrite;
 using testing::TempFolder;
 
 void WritePlain(const std::string& path, const std::string& bytes) {
@@ -41,11 +43,6 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-class FaultOff {
- public:
-  ~FaultOff() { SetWriteFaultForTesting(-1); }
-};
 
 TEST(ReadWholeFile, ReadsEveryByteIncludingZeros) {
   TempFolder folder;
@@ -90,41 +87,55 @@ TEST(WriteFileAtomic, CreatesAndReplaces) {
 }
 
 TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-  FaultOff restore;
   TempFolder folder;
   const std::string target = folder.File("keep.pdb");
   WritePlain(target, "the old content");
 
-  for (std::int64_t after : {0, 1, 5}) {
-    SetWriteFaultForTesting(after);
-    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(target, "new content that is long"); }),
+  for (std::uint64_t after : {0, 1, 5}) {
+    FailingFileWrite failing(after);
+    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(target, "new content that is long", failing); }),
               err::kPathFileAccess)
         << "fault after " << after;
     EXPECT_EQ(ReadWholeFile(target), "the old content");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"keep.pdb"});
   }
 
-  // A write shorter than the fault point completes; switching the fault off restores all.
-  SetWriteFaultForTesting(100);
-  WriteFileAtomic(target, "short");
+  // A write shorter than the fault point completes; the system's write step writes all.
+  FailingFileWrite late(100);
+  WriteFileAtomic(target, "short", late);
   EXPECT_EQ(ReadWholeFile(target), "short");
-  SetWriteFaultForTesting(-1);
   WriteFileAtomic(target, std::string(500, 'z'));
   EXPECT_EQ(ReadWholeFile(target), std::string(500, 'z'));
 }
 
 TEST(WriteFileAtomic, AFailedWriteOfANewFileLeavesNothing) {
-  FaultOff restore;
   TempFolder folder;
-  SetWriteFaultForTesting(3);
+  FailingFileWrite failing(3);
   try {
-    WriteFileAtomic(folder.File("new.pdb"), "0123456789");
+    WriteFileAtomic(folder.File("new.pdb"), "0123456789", failing);
     FAIL() << "no error";
   } catch (const QmError& e) {
     EXPECT_EQ(e.Number(), err::kPathFileAccess);
     EXPECT_NE(e.Description().find(folder.File("new.pdb")), std::string::npos) << e.Description();
   }
   EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+
+// Writers given no step of their own take the installed default, which the guard puts
+// back as it was when it ends.
+TEST(WriteFileAtomic, WritersGivenNoStepTakeTheInstalledDefault) {
+  TempFolder folder;
+  const std::string target = folder.File("out.txt");
+  {
+    testing::WriteFault fault(2);
+    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(target, "abc"); }), err::kPathFileAccess);
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+    WriteFileAtomic(target, "ab");
+    EXPECT_EQ(ReadWholeFile(target), "ab");
+  }
+  EXPECT_EQ(&DefaultFileWrite(), &SystemFileWrite());
+  WriteFileAtomic(target, "abcdef");
+  EXPECT_EQ(ReadWholeFile(target), "abcdef");
 }
 
 TEST(WriteFileAtomic, RefusesMissingFoldersAndFolderTargets) {
@@ -189,9 +200,8 @@ TEST(AtomicFileWriter, AWriterLeftUncommittedLeavesTheTargetAsItWas) {
 
 // The fault point counts every byte of the file, whichever piece it falls in.
 TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
-  FaultOff restore;
   struct Case {
-    std::int64_t after;
+    std::uint64_t after;
     int failing_piece;  // 0: none
   };
   const Case cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {9, 2}, {10, 3}, {14, 0}, {15, 0}};
@@ -201,8 +211,8 @@ TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
     TempFolder folder;
     const std::string target = folder.File("data.txt");
     WritePlain(target, "precious");
-    SetWriteFaultForTesting(c.after);
-    AtomicFileWriter writer(target);
+    FailingFileWrite failing(c.after);
+    AtomicFileWriter writer(target, failing);
     int failed_at = 0;
     for (std::size_t i = 0; i < pieces.size() && failed_at == 0; ++i) {
       try {
@@ -213,7 +223,6 @@ TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
         EXPECT_NE(e.Description().find(target), std::string::npos) << e.Description();
       }
     }
-    SetWriteFaultForTesting(-1);
     EXPECT_EQ(failed_at, c.failing_piece);
     if (failed_at == 0) {
       writer.Commit();

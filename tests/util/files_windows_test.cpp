@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "support/temp_folder.h"
 #include "util/platform/files.h"
 #include "util/platform/wide_text_windows.h"
-#include "util/temp_folder.h"
 
 namespace quillmate {
 namespace {

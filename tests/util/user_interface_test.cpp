@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_user_interface.h"
+
 namespace quillmate {
 namespace {
 

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
+#include "format/four_characters.h"
+#include "support/failing_file_write.h"
+#include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/platform/files.h"
-#include "format/four_characters.h"
 
 namespace quillmate {
 namespace {
 
 using testing::ReadBytes;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::WriteBytes;
 
 using namespace std::string_literals;
@@ -142,7 +143,7 @@ qmXDF SampleDefinition(const std::string& path) {
 }
 
 TEST(QmXdfSave, WritesTheExactLayout) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF xdf = SampleDefinition(folder.File("notes.xdf"));
   ASSERT_TRUE(xdf.IsChanged);
   xdf.Save();
@@ -155,7 +156,7 @@ TEST(QmXdfSave, WritesTheExactLayout) {
 }
 
 TEST(QmXdfSave, NoFieldsGivesThreeLines) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF xdf;
   xdf.Filename = folder.File("empty.xdf");
   xdf.SetDataFilename("a.txt");
@@ -165,7 +166,7 @@ TEST(QmXdfSave, NoFieldsGivesThreeLines) {
 }
 
 TEST(QmXdfSave, WritesTheAnsiCodePage) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF xdf;
   xdf.Filename = folder.File("ansi.xdf");
   xdf.DatabaseName = "Caf\xC3\xA9";
@@ -178,13 +179,13 @@ TEST(QmXdfSave, WritesTheAnsiCodePage) {
 }
 
 TEST(QmXdfSave, FailureKeepsTheOldFileAndNamesIt) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF xdf = SampleDefinition(folder.File("notes.xdf"));
   WriteBytes(xdf.Filename, "old definition");
-  SetWriteFaultForTesting(5);
+  testing::WriteFault fault(5);
   std::string description;
   EXPECT_EQ(ErrorNumberOf([&] { xdf.Save(); }, &description), 75);
-  SetWriteFaultForTesting(-1);
+  fault.End();
   EXPECT_NE(description.find(xdf.Filename), std::string::npos) << description;
   EXPECT_EQ(ReadBytes(xdf.Filename), "old definition");
   EXPECT_TRUE(xdf.IsChanged);
@@ -194,7 +195,7 @@ TEST(QmXdfSave, FailureKeepsTheOldFileAndNamesIt) {
 }
 
 TEST(QmXdfLoad, ReadsBackWhatSaveWroteNulPaddingIncluded) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF saved = SampleDefinition(folder.File("notes.xdf"));
   saved.Save();
 
@@ -217,7 +218,7 @@ TEST(QmXdfLoad, ReadsBackWhatSaveWroteNulPaddingIncluded) {
 }
 
 TEST(QmXdfLoad, ShortCodesArePaddedAndSavedAsFourCharacters) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("short.xdf");
   WriteBytes(path, "\"d.txt\"\r\n\"d.pdb\"\r\n\"Db\",\"DA\",\"QM\",0\r\n");
   qmXDF xdf;
@@ -230,7 +231,7 @@ TEST(QmXdfLoad, ShortCodesArePaddedAndSavedAsFourCharacters) {
 }
 
 TEST(QmXdfLoad, ValuesMayBeSpreadOverLinesAndUnquoted) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("spread.xdf");
   WriteBytes(path, "d.txt,d.pdb\n\"Db\"\n\"DATA\" , \"QMQM\" , 2 , Name , 0\n\"Pic\"\n 5 \n");
   qmXDF xdf;
@@ -252,7 +253,7 @@ TEST(QmXdfLoad, FieldCountIsTheLeadingNumberRounded) {
   const std::vector<Case> cases = {
       {"1", 1}, {" 1 field", 1}, {"1.5", 2}, {"2.5", 2}, {"x", 0}, {"", 0}, {"+1", 1}, {"1e0", 1},
   };
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("count.xdf");
   for (const auto& c : cases) {
     WriteBytes(path, "\"d\",\"p\",\"n\",\"t\",\"c\",\"" + c.text + "\",\"F1\",0,\"F2\",1\r\n");
@@ -263,7 +264,7 @@ TEST(QmXdfLoad, FieldCountIsTheLeadingNumberRounded) {
 }
 
 TEST(QmXdfLoad, FileNamesGoThroughThePropertyRules) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("case.xdf");
   WriteBytes(path, "\"ORDERS.TXT\"\r\n\"ORDERS.PDB\"\r\n\"\",\"\",\"\",0\r\n");
   qmXDF xdf;
@@ -276,7 +277,7 @@ TEST(QmXdfLoad, FileNamesGoThroughThePropertyRules) {
 }
 
 TEST(QmXdfLoad, AQuoteInANameIsWrittenRawAndDoesNotReadBack) {
-  ScratchFolder folder;
+  TempFolder folder;
   qmXDF xdf;
   xdf.Filename = folder.File("quote.xdf");
   xdf.DatabaseName = "My \"best\" db";
@@ -306,7 +307,7 @@ TEST(QmXdfLoad, BrokenFilesGiveANumberedErrorNamingTheFile) {
       {"type code unknown", "\"d\",\"p\",\"n\",\"t\",\"c\",1\r\n\"A\",7\r\n", 5},
       {"unterminated quote", "\"d\",\"p\",\"n\",\"t\",\"c\",1\r\n\"A,0\r\n", 62},
   };
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("broken.xdf");
   for (const auto& c : cases) {
     WriteBytes(path, c.content);
@@ -319,7 +320,7 @@ TEST(QmXdfLoad, BrokenFilesGiveANumberedErrorNamingTheFile) {
 }
 
 TEST(QmXdfLoad, MissingFileIsFileNotFoundAndKeepsTheName) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("missing.xdf");
   qmXDF xdf;
   std::string description;
@@ -329,7 +330,7 @@ TEST(QmXdfLoad, MissingFileIsFileNotFoundAndKeepsTheName) {
 }
 
 TEST(QmXdfLoad, WhatWasReadBeforeAnErrorStays) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("partial.xdf");
   WriteBytes(path, "\"d.txt\",\"d.pdb\",\"Db\"\r\n");
   qmXDF xdf;

@@ -1,11 +1,11 @@
 #include "util/platform/code_page.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 
+#include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/platform/ansi_code_page.h"
 #include "util/platform/utf8.h"
@@ -43,8 +43,8 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-bool IsCp1252Name(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+bool IsCp1252Name(std::string_view given) {
+  const std::string name = AsciiUpper(given);
   return name == "WINDOWS-1252" || name == "CP1252" || name == "MS-ANSI" || name == "1252";
 }
 

@@ -19,6 +19,26 @@ bool FolderExists(const std::string& path);
 // Files larger than `max_bytes` are refused with error 75 before anything is read.
 std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
 
+// The step that puts bytes into an open file: the system's write, or in tests one that
+// fails part way.
+class FileWriteStep {
+ public:
+  // Writes all of `bytes` to the open file `fd`, after the `offset` bytes written to it
+  // before; 0, or the errno of the failure.
+  virtual int Write(int fd, std::uint64_t offset, std::string_view bytes) = 0;
+
+ protected:
+  ~FileWriteStep() = default;
+};
+
+// The system's write step.
+FileWriteStep& SystemFileWrite();
+// The step writers use when given none: the system's unless another is installed.
+FileWriteStep& DefaultFileWrite();
+// Installs the step writers use when given none (not owned); nullptr restores the system's.
+// Tests install a failing one to see how whole conversions end when a write fails.
+void SetDefaultFileWrite(FileWriteStep* write);
+
 // Creates or replaces a file written piece by piece, atomically. The constructor makes the
 // temporary file, Write appends to it, Commit puts it in the target's place. A writer
 // destroyed before Commit (an error on the way) removes its temporary file and leaves the
@@ -26,7 +46,7 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes = 1ul
 // finished and only its destruction remains.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string path);
+  explicit AtomicFileWriter(std::string path, FileWriteStep& write = DefaultFileWrite());
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -40,6 +60,7 @@ class AtomicFileWriter {
   [[noreturn]] void Fail(int error_number);
 
   std::string path_;
+  FileWriteStep* write_;
   std::string folder_;
   std::string temp_name_;
   int fd_ = -1;
@@ -48,16 +69,13 @@ class AtomicFileWriter {
 };
 
 // Replaces (or creates) the file with `bytes`, atomically; error 75 on any failure.
-void WriteFileAtomic(const std::string& path, std::string_view bytes);
+void WriteFileAtomic(const std::string& path, std::string_view bytes,
+                     FileWriteStep& write = DefaultFileWrite());
 // The file's last change, local time, as a day count; error 53 when it does not exist.
 DateTime LastChangeTime(const std::string& path);
 // Creates one folder (its parent must exist); error 75 when it cannot.
 void CreateFolder(const std::string& path);
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();
-
-// For tests: the next atomic writes fail once `after_bytes` bytes have been written to one
-// file, however many pieces they came in (a negative value switches the fault off).
-void SetWriteFaultForTesting(std::int64_t after_bytes);
 
 }  // namespace quillmate

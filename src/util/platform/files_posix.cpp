@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -14,35 +13,20 @@
 #include "util/error.h"
 #include "util/platform/calendar.h"
 #include "util/platform/files.h"
+#include "util/platform/files_system.h"
 
 namespace quillmate {
 namespace {
 
-std::atomic<std::int64_t> g_write_fault_after{-1};
-
-[[noreturn]] void RaiseAccess(const std::string& path, const std::string& why) {
-  Raise(err::kPathFileAccess,
-        ClassicDescription(err::kPathFileAccess) + ": '" + path + "' (" + why + ")");
-}
+using files_system::RaiseAccess;
+using files_system::RaiseNotFound;
 
 [[noreturn]] void RaiseAccessErrno(const std::string& path, int error_number) {
   RaiseAccess(path, std::strerror(error_number));
 }
 
-[[noreturn]] void RaiseNotFound(const std::string& path) {
-  Raise(err::kFileNotFound, ClassicDescription(err::kFileNotFound) + ": '" + path + "'");
-}
-
 bool IsMissing(int error_number) {
   return error_number == ENOENT || error_number == ENOTDIR;
-}
-
-// The folder part of a POSIX path, for the temporary file ("." when there is none).
-std::string ContainingFolder(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string NamePart(const std::string& path) {
@@ -50,37 +34,94 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes everything or reports the errno of the failure (EIO for an injected fault, which
-// counts `already_written` bytes of the same file as written before this piece).
-int WriteAll(int fd, std::string_view bytes, std::uint64_t already_written) {
-  const std::int64_t fault = g_write_fault_after.load();
-  std::size_t allowed = bytes.size();
-  bool inject = false;
-  if (fault >= 0 && static_cast<std::uint64_t>(fault) < already_written + bytes.size()) {
-    const auto fault_at = static_cast<std::uint64_t>(fault);
-    allowed = fault_at > already_written ? static_cast<std::size_t>(fault_at - already_written) : 0;
-    inject = true;
-  }
-  std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+// The system's write: everything, resumed after an interruption.
+class PosixFileWrite final : public FileWriteStep {
+ public:
+  int Write(int fd, std::uint64_t, std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += static_cast<std::size_t>(n);
     }
-    done += static_cast<std::size_t>(n);
+    return 0;
   }
-  return inject ? EIO : 0;
+};
+
+}  // namespace
+
+namespace files_system {
+
+std::string ContainingFolder(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
-void SyncFolder(const std::string& folder) {
+int OpenTemporaryBeside(const std::string& path, const std::string& folder,
+                        std::string& temp_name) {
+  const std::string pattern = folder + "/." + NamePart(path) + ".XXXXXX";
+  std::vector<char> temp_buffer(pattern.begin(), pattern.end());
+  temp_buffer.push_back('\0');
+  const int fd = ::mkostemp(temp_buffer.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error_number = errno;
+    if (IsMissing(error_number)) RaiseAccess(path, "folder does not exist");
+    RaiseAccessErrno(path, error_number);
+  }
+  temp_name.assign(temp_buffer.data());
+  return fd;
+}
+
+// The new file keeps the permissions of the one it replaces, or gets the usual ones.
+int PrepareTemporary(int fd, const std::string& path, bool& replacing) {
+  mode_t mode;
+  struct stat old_info;
+  replacing = ::stat(path.c_str(), &old_info) == 0;
+  if (replacing) {
+    mode = old_info.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int FlushToDisk(int fd) {
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int CloseFile(int fd) {
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::string& path) noexcept {
+  ::unlink(path.c_str());
+}
+
+std::string MoveIntoPlace(const std::string& temp_name, const std::string& target, bool) {
+  if (::rename(temp_name.c_str(), target.c_str()) != 0) return std::strerror(errno);
+  return {};
+}
+
+void SyncFolder(const std::string& folder) noexcept {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename has happened; a folder we cannot sync is no failure
   ::fsync(fd);
   ::close(fd);
 }
 
-}  // namespace
+}  // namespace files_system
+
+FileWriteStep& SystemFileWrite() {
+  static PosixFileWrite write;
+  return write;
+}
 
 bool OrdinaryFileExists(const std::string& path) {
   struct stat info;
@@ -148,81 +189,6 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  if (path_.empty()) RaiseAccess(path_, "empty file name");
-  if (FolderExists(path_)) RaiseAccess(path_, "is a folder");
-  folder_ = ContainingFolder(path_);
-  const std::string pattern = folder_ + "/." + NamePart(path_) + ".XXXXXX";
-  std::vector<char> temp_buffer(pattern.begin(), pattern.end());
-  temp_buffer.push_back('\0');
-  fd_ = ::mkostemp(temp_buffer.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    const int error_number = errno;
-    if (IsMissing(error_number)) RaiseAccess(path_, "folder does not exist");
-    RaiseAccessErrno(path_, error_number);
-  }
-  temp_name_.assign(temp_buffer.data());
-
-  // The new file keeps the permissions of the one it replaces, or gets the usual ones.
-  mode_t mode;
-  struct stat old_info;
-  replacing_ = ::stat(path_.c_str(), &old_info) == 0;
-  if (replacing_) {
-    mode = old_info.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd_, mode) != 0) Fail(errno);
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-  Abandon();
-}
-
-void AtomicFileWriter::Abandon() noexcept {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(temp_name_.c_str());
-}
-
-void AtomicFileWriter::Fail(int error_number) {
-  Abandon();
-  RaiseAccessErrno(path_, error_number);
-}
-
-void AtomicFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
-  const int failure = WriteAll(fd_, bytes, written_);
-  if (failure != 0) Fail(failure);
-  written_ += bytes.size();
-}
-
-void AtomicFileWriter::Commit() {
-  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
-  // The flush to disk protects the file being replaced: after a crash it is either the old
-  // file or the whole new one. A new file has nothing to protect, and an import writing
-  // thousands of pictures would otherwise wait on the disk for each of them.
-  if (replacing_ && ::fsync(fd_) != 0) Fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  int failure = ::close(fd) == 0 ? 0 : errno;
-  if (failure == 0 && ::rename(temp_name_.c_str(), path_.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temp_name_.c_str());
-    RaiseAccessErrno(path_, failure);
-  }
-  if (replacing_) SyncFolder(folder_);
-}
-
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Commit();
-}
-
 DateTime LastChangeTime(const std::string& path) {
   struct stat info;
   if (path.empty() || ::stat(path.c_str(), &info) != 0) {
@@ -259,10 +225,6 @@ std::string ProgramFolder() {
     }
     buffer.resize(buffer.size() * 2);
   }
-}
-
-void SetWriteFaultForTesting(std::int64_t after_bytes) {
-  g_write_fault_after.store(after_bytes < 0 ? -1 : after_bytes);
 }
 
 }  // namespace quillmate

@@ -15,22 +15,16 @@
 #include "util/error.h"
 #include "util/platform/calendar.h"
 #include "util/platform/files.h"
+#include "util/platform/files_system.h"
 #include "util/platform/wide_text_windows.h"
 
 namespace quillmate {
 namespace {
 
-std::atomic<std::int64_t> g_write_fault_after{-1};
 std::atomic<unsigned> g_temp_counter{0};
 
-[[noreturn]] void RaiseAccess(const std::string& path, const std::string& why) {
-  Raise(err::kPathFileAccess,
-        ClassicDescription(err::kPathFileAccess) + ": '" + path + "' (" + why + ")");
-}
-
-[[noreturn]] void RaiseNotFound(const std::string& path) {
-  Raise(err::kFileNotFound, ClassicDescription(err::kFileNotFound) + ": '" + path + "'");
-}
+using files_system::RaiseAccess;
+using files_system::RaiseNotFound;
 
 // The system's text for a Win32 error, without the line break it ends with.
 std::string SystemMessage(DWORD error) {
@@ -61,17 +55,6 @@ DWORD Attributes(const std::string& path) {
   return ::GetFileAttributesW(ToWide(path).c_str());
 }
 
-// The folder part of a path, for the temporary file ("." when there is none). Both
-// separators count, as they do for Windows itself.
-std::string ContainingFolder(const std::string& path) {
-  const auto separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) {
-    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string(".");
-  }
-  if (separator == 0 || (separator == 2 && path[1] == ':')) return path.substr(0, separator + 1);
-  return path.substr(0, separator);
-}
-
 std::string NamePart(const std::string& path) {
   const auto separator = path.find_last_of("\\/:");
   return separator == std::string::npos ? path : path.substr(separator + 1);
@@ -84,26 +67,21 @@ std::string JoinFolder(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
-// Writes everything, or returns the errno of the failure (EIO for an injected fault, which
-// counts `already_written` bytes of the same file as written before this piece).
-int WriteAll(int fd, std::string_view bytes, std::uint64_t already_written) {
-  const std::int64_t fault = g_write_fault_after.load();
-  std::size_t allowed = bytes.size();
-  bool inject = false;
-  if (fault >= 0 && static_cast<std::uint64_t>(fault) < already_written + bytes.size()) {
-    const auto fault_at = static_cast<std::uint64_t>(fault);
-    allowed = fault_at > already_written ? static_cast<std::size_t>(fault_at - already_written) : 0;
-    inject = true;
+// The system's write: everything, in pieces the C runtime takes.
+class WindowsFileWrite final : public FileWriteStep {
+ public:
+  int Write(int fd, std::uint64_t, std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const unsigned piece =
+          static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+      const int n = ::_write(fd, bytes.data() + done, piece);
+      if (n < 0) return errno;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
   }
-  std::size_t done = 0;
-  while (done < allowed) {
-    const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(allowed - done, 1u << 30));
-    const int n = ::_write(fd, bytes.data() + done, piece);
-    if (n < 0) return errno;
-    done += static_cast<std::size_t>(n);
-  }
-  return inject ? EIO : 0;
-}
+};
 
 DateTime DayCountOf(const SYSTEMTIME& local) {
   const std::int64_t days =
@@ -114,6 +92,81 @@ DateTime DayCountOf(const SYSTEMTIME& local) {
 }
 
 }  // namespace
+
+namespace files_system {
+
+// Both separators count, as they do for Windows itself.
+std::string ContainingFolder(const std::string& path) {
+  const auto separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) {
+    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string(".");
+  }
+  if (separator == 0 || (separator == 2 && path[1] == ':')) return path.substr(0, separator + 1);
+  return path.substr(0, separator);
+}
+
+// A name of its own in the target's folder: the process and a counter, tried until free.
+int OpenTemporaryBeside(const std::string& path, const std::string& folder,
+                        std::string& temp_name) {
+  if (!FolderExists(folder)) RaiseAccess(path, "folder does not exist");
+  const std::string stem = JoinFolder(folder, "." + NamePart(path) + ".");
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp_name = stem + std::to_string(::GetCurrentProcessId()) + "-" +
+                std::to_string(g_temp_counter.fetch_add(1));
+    const int error = ::_wsopen_s(&fd, ToWide(temp_name).c_str(),
+                                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                  _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (error == 0) break;
+    fd = -1;
+    if (error != EEXIST) RaiseAccess(path, std::strerror(error));
+  }
+  if (fd < 0) RaiseAccess(path, "no temporary file could be made beside it");
+  return fd;
+}
+
+// ReplaceFileW carries the old file's attributes over when the temporary takes its place.
+int PrepareTemporary(int, const std::string& path, bool& replacing) {
+  replacing = Attributes(path) != INVALID_FILE_ATTRIBUTES;
+  return 0;
+}
+
+int FlushToDisk(int fd) {
+  return ::_commit(fd) == 0 ? 0 : errno;
+}
+
+int CloseFile(int fd) {
+  return ::_close(fd) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::string& path) noexcept {
+  ::DeleteFileW(ToWide(path).c_str());
+}
+
+std::string MoveIntoPlace(const std::string& temp_name, const std::string& target_name,
+                          bool replacing) {
+  const std::wstring target = ToWide(target_name);
+  const std::wstring temp = ToWide(temp_name);
+  // ReplaceFileW keeps the old file's attributes and security; a file it cannot replace
+  // (on some file systems) is moved over in one step instead.
+  bool moved = replacing && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+  if (!moved) {
+    moved = ::MoveFileExW(temp.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+  return moved ? std::string() : SystemMessage(::GetLastError());
+}
+
+// MOVEFILE_WRITE_THROUGH has already made the move last.
+void SyncFolder(const std::string&) noexcept {}
+
+}  // namespace files_system
+
+FileWriteStep& SystemFileWrite() {
+  static WindowsFileWrite write;
+  return write;
+}
 
 // Hidden and system files count as absent, as they always have for the program.
 bool OrdinaryFileExists(const std::string& path) {
@@ -192,84 +245,6 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  if (path_.empty()) RaiseAccess(path_, "empty file name");
-  if (FolderExists(path_)) RaiseAccess(path_, "is a folder");
-  folder_ = ContainingFolder(path_);
-  if (!FolderExists(folder_)) RaiseAccess(path_, "folder does not exist");
-  replacing_ = Attributes(path_) != INVALID_FILE_ATTRIBUTES;
-  // A name of its own in the target's folder: the process and a counter, tried until free.
-  const std::string stem = JoinFolder(folder_, "." + NamePart(path_) + ".");
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_name_ = stem + std::to_string(::GetCurrentProcessId()) + "-" +
-                 std::to_string(g_temp_counter.fetch_add(1));
-    const int error = ::_wsopen_s(&fd_, ToWide(temp_name_).c_str(),
-                                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                  _SH_DENYWR, _S_IREAD | _S_IWRITE);
-    if (error == 0) break;
-    fd_ = -1;
-    if (error != EEXIST) RaiseAccess(path_, std::strerror(error));
-  }
-  if (fd_ < 0) RaiseAccess(path_, "no temporary file could be made beside it");
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-  Abandon();
-}
-
-void AtomicFileWriter::Abandon() noexcept {
-  if (fd_ < 0) return;
-  ::_close(fd_);
-  fd_ = -1;
-  ::DeleteFileW(ToWide(temp_name_).c_str());
-}
-
-void AtomicFileWriter::Fail(int error_number) {
-  Abandon();
-  RaiseAccess(path_, std::strerror(error_number));
-}
-
-void AtomicFileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
-  const int failure = WriteAll(fd_, bytes, written_);
-  if (failure != 0) Fail(failure);
-  written_ += bytes.size();
-}
-
-void AtomicFileWriter::Commit() {
-  if (fd_ < 0) RaiseAccess(path_, "the file is no longer open for writing");
-  // As on POSIX: only a file that replaces another waits for the disk.
-  if (replacing_ && ::_commit(fd_) != 0) Fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::_close(fd) != 0) {
-    const int error_number = errno;
-    ::DeleteFileW(ToWide(temp_name_).c_str());
-    RaiseAccess(path_, std::strerror(error_number));
-  }
-  const std::wstring target = ToWide(path_);
-  const std::wstring temp = ToWide(temp_name_);
-  // ReplaceFileW keeps the old file's attributes and security; a file it cannot replace
-  // (on some file systems) is moved over in one step instead.
-  bool moved = replacing_ && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-  if (!moved) {
-    moved = ::MoveFileExW(temp.c_str(), target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  }
-  if (!moved) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileW(temp.c_str());
-    RaiseAccessError(path_, error);
-  }
-}
-
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  AtomicFileWriter writer(path);
-  writer.Write(bytes);
-  writer.Commit();
-}
-
 DateTime LastChangeTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA info;
   if (path.empty() || !::GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &info)) {
@@ -306,10 +281,6 @@ std::string ProgramFolder() {
     }
     buffer.resize(buffer.size() * 2);
   }
-}
-
-void SetWriteFaultForTesting(std::int64_t after_bytes) {
-  g_write_fault_after.store(after_bytes < 0 ? -1 : after_bytes);
 }
 
 }  // namespace quillmate

@@ -1,11 +1,9 @@
 // The user-interface service: message boxes, a text prompt, the wait cursor and pending
-// events. The command line uses the console version, the window the Qt version, tests the
-// scripted one.
+// events. The command line uses the console version, the window the Qt version, tests a
+// scripted one (tests/support).
 #pragma once
 
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace quillmate {
 
@@ -39,35 +37,18 @@ class ConsoleUserInterface : public UserInterface {
   void ProcessPendingEvents() override {}
 };
 
-// Records every call and answers from queues (OK/No/Cancel as the console when empty).
-class ScriptedUserInterface : public UserInterface {
- public:
-  struct Message {
-    std::string text;
-    MsgIcon icon;
-    MsgButtons buttons;
-    std::string title;  // as shown: the application title when none was given
-  };
-  MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                       const std::string& title) override;
-  std::string Prompt(const std::string& prompt, const std::string& title) override;
-  void SetWaitCursor(bool waiting) override;
-  void ProcessPendingEvents() override { ++pending_event_calls; }
-
-  std::deque<MsgResult> answers;
-  std::deque<std::string> prompt_answers;
-  std::vector<Message> messages;
-  std::vector<std::string> prompts;
-  std::vector<bool> cursor_changes;
-  int pending_event_calls = 0;
-};
+// The title a box shows: the application title when none is given.
+std::string ShownTitle(const std::string& title);
+// What a box answers when nobody is there to press a button: the safe choice (OK; No for
+// Yes/No; Cancel where offered).
+MsgResult UnattendedAnswer(MsgButtons buttons);
 
 // The service in force (the console version until one is installed).
 UserInterface& Ui();
 // Installs a service (not owned); nullptr restores the console version.
 void SetUi(UserInterface* ui);
 
-// Installs a service for the lifetime of the guard (tests).
+// Installs a service for the lifetime of the guard.
 class ScopedUi {
  public:
   explicit ScopedUi(UserInterface& ui);

@@ -1,0 +1,40 @@
+// A write step for the atomic writer that fails part way: the first `after_bytes` bytes of
+// each file reach it, however many pieces they come in, and the piece that would pass that
+// point fails with EIO.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "util/platform/files.h"
+
+namespace quillmate::testing {
+
+class FailingFileWrite final : public FileWriteStep {
+ public:
+  explicit FailingFileWrite(std::uint64_t after_bytes) : after_bytes_(after_bytes) {}
+
+  int Write(int fd, std::uint64_t offset, std::string_view bytes) override;
+
+ private:
+  std::uint64_t after_bytes_;
+};
+
+// Makes every writer that is given no step of its own fail as FailingFileWrite does, until
+// End or the guard's end: for whole conversions, whose writers the test cannot reach.
+class WriteFault {
+ public:
+  explicit WriteFault(std::uint64_t after_bytes);
+  ~WriteFault();
+  WriteFault(const WriteFault&) = delete;
+  WriteFault& operator=(const WriteFault&) = delete;
+
+  void End();
+
+ private:
+  FailingFileWrite failing_;
+  FileWriteStep* previous_;
+  bool installed_ = true;
+};
+
+}  // namespace quillmate::testing
