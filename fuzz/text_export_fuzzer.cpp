@@ -13,11 +13,11 @@
 #include "app/conversion_runs.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace {
 
@@ -59,7 +59,6 @@ struct Scene {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Scene scene;
-  LoadPalmPalette();
   ScriptedUserInterface ui;
   ScopedUi scoped(ui);
   std::FILE* f = std::fopen(scene.data_file.c_str(), "wb");

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "util/platform/code_page.h"
+
 namespace quillmate {
 
-// Writes FieldKey(name) into `key` and returns true; returns false (key unspecified) when
-// the name has fewer than four characters.
-bool TryFieldKey(std::string_view name, std::string& key);
+// Writes FieldKey(name, code_page) into `key` and returns true; returns false (key
+// unspecified) when the name has fewer than four characters.
+bool TryFieldKey(std::string_view name, std::string& key, const CodePage& code_page);
 
 // Upper-cases the ASCII letters of a caller's key: stored keys are ASCII, so this is all
 // a case-blind comparison with them needs.

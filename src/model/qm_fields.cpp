@@ -21,13 +21,19 @@ bool StartsWithKeyMark(std::string_view text) {
 }  // namespace
 
 qmFields::qmFields(const qmFields& other)
-    : fields_(other.fields_),
+    : settings_(other.settings_),
+      fields_(other.fields_),
       keys_(other.keys_),
       rare_(other.rare_ ? std::make_unique<Rare>(*other.rare_) : nullptr) {}
 
 qmFields& qmFields::operator=(const qmFields& other) {
   if (this != &other) *this = qmFields(other);
   return *this;
+}
+
+const Settings& qmFields::ListSettings() const {
+  static const Settings kDefaults;
+  return settings_ ? *settings_ : kDefaults;
 }
 
 qmFields::Rare& qmFields::RareParts() {
@@ -52,7 +58,7 @@ qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, s
     }
   }
   std::string key;
-  if (!TryFieldKey(Name, key)) Raise(err::kInvalidCall);
+  if (!TryFieldKey(Name, key, ListSettings().code_page)) Raise(err::kInvalidCall);
   if (HasKey(key)) return nullptr;
   return Append(Name, Code, Size, std::move(key));
 }
@@ -167,15 +173,15 @@ qmFieldPtr qmFields::FindKey(std::string_view key) const {
   return index == kNoIndex ? nullptr : fields_[index];
 }
 
-qmFields::Lookup::Lookup(const Variant& vntIndexKey) {
+qmFields::Lookup::Lookup(const Variant& vntIndexKey, const Settings& settings) {
   try {
     if (SelectsByPosition(vntIndexKey)) {
       by_position_ = true;
       position_ = vntIndexKey;
       return;
     }
-    const std::string text = vntIndexKey.ToText();
-    const bool numeric = ParseNumber(text).has_value();
+    const std::string text = vntIndexKey.ToText(settings.regional);
+    const bool numeric = ParseNumber(text, settings.regional).has_value();
     if (numeric || StartsWithKeyMark(text)) {
       // Numeric text is a key too; no key is numeric, so it finds nothing.
       key_ = AsciiUpper(text);
@@ -183,7 +189,7 @@ qmFields::Lookup::Lookup(const Variant& vntIndexKey) {
     }
     // A name of ASCII characters compares by its packed key, no key text needed.
     packed_name_ = PackAsciiName(text);
-    if (!TryFieldKey(text, key_)) error_ = err::kInvalidCall;
+    if (!TryFieldKey(text, key_, settings.code_page)) error_ = err::kInvalidCall;
   } catch (const QmError& error) {
     error_ = error.Number();
   }
@@ -220,13 +226,13 @@ qmFields::Found qmFields::FindField(const Lookup& lookup, bool need_index) const
 }
 
 qmFieldPtr qmFields::Item(const Variant& vntIndexKey) const {
-  Found found = FindField(Lookup(vntIndexKey), false);
+  Found found = FindField(Lookup(vntIndexKey, ListSettings()), false);
   if (!found.field) Raise(found.error);
   return found.field;
 }
 
 qmFieldPtr qmFields::TryItem(const Variant& vntIndexKey) const {
-  return FindField(Lookup(vntIndexKey), false).field;
+  return FindField(Lookup(vntIndexKey, ListSettings()), false).field;
 }
 
 qmFieldPtr qmFields::TryItem(const Lookup& lookup) const {
@@ -256,7 +262,7 @@ bool qmFields::Exists(const Variant& vntIndexKey) const {
 }
 
 void qmFields::Remove(const Variant& vntIndexKey) {
-  Found found = FindField(Lookup(vntIndexKey), true);
+  Found found = FindField(Lookup(vntIndexKey, ListSettings()), true);
   if (!found.field) Raise(found.error);
   EraseAt(found.index);
 }

@@ -67,7 +67,8 @@ class BusyScope {
 
 }  // namespace
 
-QLMTController::QLMTController(PickerService& pickers) : pickers_(pickers) {}
+QLMTController::QLMTController(PickerService& pickers, Settings settings)
+    : pickers_(pickers), settings_(std::move(settings)) {}
 
 void QLMTController::Load() {
   ResetForm();
@@ -285,7 +286,7 @@ void QLMTController::OpenDefinition() {
 }
 
 void QLMTController::OpenDefinitionFile(const std::string& path) {
-  CurrentXDF_ = std::make_unique<qmXDF>();
+  CurrentXDF_ = std::make_unique<qmXDF>(settings_);
   ClearStatus();
   gAddStatus("Opening XDF File");
   try {
@@ -379,7 +380,7 @@ void QLMTController::ConvertNow() {
       return;
     }
     if (CurrentXDF_ == nullptr) {
-      CurrentXDF_ = std::make_unique<qmXDF>();
+      CurrentXDF_ = std::make_unique<qmXDF>(settings_);
       CurrentXDF_->SetPDBFilename(state_.txtInputFilename.text);
       CurrentXDF_->SetDataFilename(state_.txtDestFilename.text);
     }

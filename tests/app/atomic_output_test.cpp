@@ -13,16 +13,16 @@
 #include "app/picture_file_names.h"
 #include "app/sample_database.h"
 #include "app/scratch_folder.h"
-#include "format/text_data_file.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
+#include "format/text_data_file.h"
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -43,10 +43,7 @@ std::set<std::string> FolderListing(const std::string& folder) {
 
 class AtomicOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
   void TearDown() override { SetWriteFaultForTesting(-1); }
 };
 
@@ -74,7 +71,7 @@ std::vector<Writer> Writers() {
        }},
       {"data file",
        [](const std::string& path) {
-         TextDataWriter writer;
+         TextDataWriter writer{CodePage()};
          for (int line = 0; line < 20; ++line) {
            writer.WriteText("value " + std::to_string(line));
            writer.WriteText("second value");

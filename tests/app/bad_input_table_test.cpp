@@ -17,8 +17,8 @@
 #include "app/scratch_folder.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
-#include "util/platform/regional.h"
 #include "format/qm_xdf.h"
+#include "util/platform/regional.h"
 
 namespace quillmate {
 namespace {
@@ -277,10 +277,7 @@ std::vector<Row> Rows() {
 
 class BadInputTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 TEST_F(BadInputTable, EveryRowExitsAsDocumentedAndLeavesTheFolderAsItWas) {

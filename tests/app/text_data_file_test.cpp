@@ -68,7 +68,7 @@ TEST(UnescapeValue, RestoresEveryEscapedTextWithoutBackslashes) {
 }
 
 TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("a");
   writer.WriteText("");
   writer.WriteText("b, c");
@@ -80,7 +80,7 @@ TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
 }
 
 TEST(TextDataWriter, WritesTheAnsiCodePageAndKeepsNulCharacters) {
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("Caf\xC3\xA9");  // UTF-8 e with acute
   writer.WriteText(std::string("ab\0\0", 4));
   writer.EndLine();
@@ -91,7 +91,7 @@ TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
   ScratchFolder folder;
   const std::string path = folder.File("empty.txt");
   WriteBytes(path, "old content");
-  TextDataWriter().Save(path);
+  TextDataWriter(CodePage()).Save(path);
   EXPECT_EQ(ReadBytes(path), "");
 }
 
@@ -99,7 +99,7 @@ TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
   ScratchFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "precious");
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("new");
   writer.EndLine();
 
@@ -135,7 +135,7 @@ std::vector<std::string> FolderListing(const std::string& folder) {
 
 TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   constexpr int kLines = 5000;  // about 1 MiB: several pieces
-  TextDataWriter in_memory;
+  TextDataWriter in_memory{CodePage()};
   WriteManyLines(in_memory, kLines);
   const std::string expected = in_memory.AnsiBytes();
   ASSERT_GT(expected.size(), 3 * TextDataWriter::kStreamPieceBytes);
@@ -143,7 +143,7 @@ TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   ScratchFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "old");
-  TextDataWriter streaming(path);
+  TextDataWriter streaming(path, CodePage());
   WriteManyLines(streaming, kLines);
   // Before the commit most of the file waits in the temporary beside the old one.
   const std::vector<std::string> names = FolderListing(folder.Path());
@@ -175,7 +175,7 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
     SetWriteFaultForTesting(c.fault_after);
     bool failed = false;
     try {
-      TextDataWriter writer(path);
+      TextDataWriter writer(path, CodePage());
       WriteManyLines(writer, 5000);
     } catch (const QmError& e) {
       failed = true;
@@ -190,10 +190,10 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
 
 TEST(TextDataWriter, EachWayOfWritingRefusesTheOthersCalls) {
   ScratchFolder folder;
-  TextDataWriter streaming(folder.File("streamed.txt"));
+  TextDataWriter streaming(folder.File("streamed.txt"), CodePage());
   EXPECT_THROW(streaming.AnsiBytes(), QmError);
   EXPECT_THROW(streaming.Save(folder.File("other.txt")), QmError);
-  TextDataWriter in_memory;
+  TextDataWriter in_memory{CodePage()};
   EXPECT_THROW(in_memory.Commit(), QmError);
   streaming.Commit();
   EXPECT_EQ(ReadBytes(folder.File("streamed.txt")), "");
@@ -264,7 +264,7 @@ TEST(TextDataReader, ReadingPastTheEndIsErrorSixtyTwo) {
 TEST(TextDataReader, ValuesMatchWhatTheWriterWrote) {
   const std::vector<std::string> values = {
       "x", "", "with \"quote\"", "a,b", "multi\r\nline", "  blanks  "};
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   for (const auto& v : values) writer.WriteText(EscapeValue(v));
   writer.EndLine();
   TextDataReader reader(writer.AnsiBytes());
@@ -291,7 +291,7 @@ TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
   ScratchFolder folder;
   const std::string path = folder.File("ansi.txt");
   WriteBytes(path, "\"Caf\xE9\",\"\x80\"\r\n");
-  TextDataReader reader = TextDataReader::FromFile(path);
+  TextDataReader reader = TextDataReader::FromFile(path, CodePage());
   EXPECT_EQ(reader.ReadValue(), "Caf\xC3\xA9");
   EXPECT_EQ(reader.ReadValue(), "\xE2\x82\xAC");  // the euro sign of windows-1252
   EXPECT_TRUE(reader.AtEnd());
@@ -300,7 +300,7 @@ TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
 TEST(TextDataReader, FromFileOfAMissingFileIsFileNotFound) {
   ScratchFolder folder;
   try {
-    TextDataReader::FromFile(folder.File("missing.txt"));
+    TextDataReader::FromFile(folder.File("missing.txt"), CodePage());
     ADD_FAILURE() << "no error";
   } catch (const QmError& error) {
     EXPECT_EQ(error.Number(), 53);
