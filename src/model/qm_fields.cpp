@@ -81,7 +81,10 @@ qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int
   if (packed == kLongKey && !HasLongKeys()) RareParts().long_keys.resize(fields_.size());
   fields_.push_back(field);
   keys_.push_back(packed);
-  if (HasLongKeys()) rare_->long_keys.push_back(packed == kLongKey ? key : std::string());
+  // The first long key of a list made its room above, which is empty when the list was.
+  if (HasLongKeys() || packed == kLongKey) {
+    rare_->long_keys.push_back(packed == kLongKey ? key : std::string());
+  }
   if (HasIndex()) {
     rare_->index.emplace(KeyAt(fields_.size() - 1), field);
   } else if (fields_.size() > kIndexedFrom) {

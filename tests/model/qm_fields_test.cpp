@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/qm_records.h"
 #include "model_test_support.h"
 #include "util/platform/code_page.h"
 
@@ -354,6 +355,48 @@ TEST_F(LongKeyTest, LeadingZeroDigitsKeepKeysApart) {
   EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000 and more")), a);
   EXPECT_EQ(fields.AddFieldIfNew(std::string("\x01") + "000x", kDate, 4), nullptr);
   EXPECT_FALSE(fields.Exists(Variant(std::string("\x02") + "000")));
+}
+
+}  // namespace
+}  // namespace quillmate
+
+namespace quillmate {
+namespace {
+
+// A list files its fields under the keys of its own settings' code page; copies of it and
+// the records a record list makes keep those settings.
+TEST(ListSettingsTest, KeysFollowTheCodePageOfTheListsSettings) {
+  const std::string hiragana = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88";
+  qmFields plain;
+  const qmFieldPtr unmapped = plain.Add(hiragana, kAlphaNumeric);
+  EXPECT_EQ(plain.FindKey("ID:3F3F3F3F"), unmapped) << "windows-1252 has no kana: '?'";
+
+  const SettingsPtr cp932 =
+      std::make_shared<const Settings>(Settings{CodePage::Named("CP932"), RegionalSettings{}});
+  qmFields japanese(cp932);
+  const qmFieldPtr kana = japanese.Add(hiragana, kAlphaNumeric);
+  EXPECT_EQ(japanese.FindKey("ID:82A082A282A482A6"), kana);
+  EXPECT_EQ(japanese.FindKey("ID:3F3F3F3F"), nullptr);
+
+  const qmFields copy = japanese;
+  EXPECT_EQ(copy.ListSettings().code_page.Name(), "CP932");
+  qmRecords records(cp932);
+  EXPECT_EQ(records.Add()->Fields.ListSettings().code_page.Name(), "CP932");
+  EXPECT_EQ(records.NewRecord()->Fields.SharedSettings(), cp932);
+}
+
+// A date used as a lookup value reads as its text in the list's regional settings.
+TEST(ListSettingsTest, LookupValuesReadByTheListsRegionalSettings) {
+  RegionalSettings german;
+  german.short_date = "dd.MM.yyyy";
+  const SettingsPtr settings = std::make_shared<const Settings>(Settings{CodePage(), german});
+  qmFields fields(settings);
+  const qmFieldPtr dotted = fields.Add("03.01.1900", kAlphaNumeric);
+  qmFields us;
+  const qmFieldPtr slashed = us.Add("1/3/1900", kAlphaNumeric);
+  const Variant day = Variant::Date(4);  // 1900-01-03
+  EXPECT_EQ(fields.TryItem(day), dotted);
+  EXPECT_EQ(us.TryItem(day), slashed);
 }
 
 }  // namespace
