@@ -70,17 +70,20 @@ std::string LargeFieldText(int record, int position) {
     case kBoolean:
       return r % 8 == 0 ? "FALSE" : "TRUE";
     case kDate:
-      return FormatShortDate(DateSerial(1990, 1, 1) + static_cast<double>(r % 15000));
+      return FormatShortDate(DateSerial(1990, 1, 1) + static_cast<double>(r % 15000),
+                             RegionalSettings{});
     case kTime:
       return FormatLongTime(
-          TimeSerial(static_cast<int>(r % 24), static_cast<int>((r >> 8) % 60), 0));
+          TimeSerial(static_cast<int>(r % 24), static_cast<int>((r >> 8) % 60), 0),
+          RegionalSettings{});
     case kDIcon:
       return std::to_string(static_cast<int>(r % 200) + 1);
     case kAlarm:
-      return FormatGeneralDate(DateSerial(2000, 1, 1) + static_cast<double>(r % 9000) +
-                               TimeSerial(static_cast<int>((r >> 4) % 24),
-                                          static_cast<int>((r >> 12) % 60),
-                                          static_cast<int>((r >> 20) % 60)));
+      return FormatGeneralDate(
+          DateSerial(2000, 1, 1) + static_cast<double>(r % 9000) +
+              TimeSerial(static_cast<int>((r >> 4) % 24), static_cast<int>((r >> 12) % 60),
+                         static_cast<int>((r >> 20) % 60)),
+          RegionalSettings{});
     default:
       return {};
   }

@@ -1,5 +1,5 @@
 // Palm bitmap decoding and encoding of an 8-bit 180 x 180 picture, palette matching (the
-// straight scan against NearestPaletteIndex), and 24-bit BMP saving and loading.
+// straight scan against NearestPaletteColours), and 24-bit BMP saving and loading.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,7 +21,6 @@ const PicturePtr& Photo() {
 }
 
 std::vector<std::uint8_t> PalmBitmap8() {
-  LoadPalmPalette();
   std::vector<std::uint8_t> bytes;
   BitmapWorker().gpGetBytes(bytes, Variant(Photo()), 8);
   return bytes;
@@ -35,7 +34,6 @@ void BM_DecodePalm8(benchmark::State& state) {
 BENCHMARK(BM_DecodePalm8);
 
 void BM_EncodePalm8(benchmark::State& state) {
-  LoadPalmPalette();
   const Variant pic(Photo());
   std::vector<std::uint8_t> bytes;
   for (auto _ : state) benchmark::DoNotOptimize(BitmapWorker().gpGetBytes(bytes, pic, 8));
@@ -45,7 +43,6 @@ BENCHMARK(BM_EncodePalm8);
 
 // The same rows made with the straight 256-entry scan per pixel: the yardstick.
 void BM_EncodePalm8StraightScan(benchmark::State& state) {
-  LoadPalmPalette();
   const Picture& pic = *Photo();
   std::vector<std::uint8_t> bytes(16 + static_cast<std::size_t>(kSide) * kSide);
   for (auto _ : state) {
@@ -83,7 +80,6 @@ std::vector<Rgb> ScatteredColours() {
 }
 
 void BM_PaletteStraightScan(benchmark::State& state) {
-  LoadPalmPalette();
   const std::vector<Rgb> colours = ScatteredColours();
   for (auto _ : state) {
     for (const Rgb& c : colours) {
@@ -95,11 +91,11 @@ void BM_PaletteStraightScan(benchmark::State& state) {
 BENCHMARK(BM_PaletteStraightScan);
 
 void BM_PaletteNearest(benchmark::State& state) {
-  LoadPalmPalette();
   const std::vector<Rgb> colours = ScatteredColours();
+  NearestPaletteColours nearest;
   for (auto _ : state) {
     for (const Rgb& c : colours) {
-      benchmark::DoNotOptimize(NearestPaletteIndex(c.red, c.green, c.blue));
+      benchmark::DoNotOptimize(nearest.Find(c.red, c.green, c.blue));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(colours.size()));
@@ -131,10 +127,10 @@ void BM_EncodePalm8Cold(benchmark::State& state) {
   std::vector<std::uint8_t> bytes;
   for (auto _ : state) {
     state.PauseTiming();
-    ResetPalmPaletteForTesting();
-    LoadPalmPalette();
+    ReleaseBitmapWorker();  // a new worker starts its colour matching afresh
+    frmBitmap& worker = BitmapWorker();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(BitmapWorker().gpGetBytes(bytes, pic, 8));
+    benchmark::DoNotOptimize(worker.gpGetBytes(bytes, pic, 8));
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }

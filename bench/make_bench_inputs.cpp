@@ -18,7 +18,7 @@
 #include "bitmap/picture_file.h"
 #include "model/qm_field.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 #include "util/platform/files.h"
 
 namespace quillmate {
@@ -42,7 +42,7 @@ void WriteDefinition(const std::string& path, const std::string& data, const std
     out += Quoted(names[i]) + "," + std::to_string(codes[i]);
     out += i + 1 < names.size() ? "," : "\r\n";
   }
-  WriteFileAtomic(path, ToAnsi(out));
+  WriteFileAtomic(path, CodePage().ToAnsi(out));
 }
 
 void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
@@ -59,14 +59,15 @@ void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
       text += j < bench::kLargeFieldCount ? "," : "\r\n";
     }
   }
-  WriteFileAtomic(dir + "/large.txt", ToAnsi(text));
+  WriteFileAtomic(dir + "/large.txt", CodePage().ToAnsi(text));
   WriteDefinition(dir + "/large.xdf", dir + "/large.txt", pdb, "Bench Large", names, codes);
 }
 
 PicturePtr InPalette(const Picture& photo) {
   std::vector<std::uint8_t> rgb = photo.Pixels();
+  NearestPaletteColours nearest;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    const Rgb c = PaletteRGB(NearestPaletteIndex(rgb[i], rgb[i + 1], rgb[i + 2]));
+    const Rgb c = PaletteRGB(nearest.Find(rgb[i], rgb[i + 1], rgb[i + 2]));
     rgb[i] = c.red;
     rgb[i + 1] = c.green;
     rgb[i + 2] = c.blue;
@@ -100,7 +101,7 @@ void MakePictures(const std::string& dir, const std::string& pdb, int records) {
                   ppm.begin() + static_cast<std::ptrdiff_t>(to));
     }
   }
-  WriteFileAtomic(dir + "/pictures.txt", ToAnsi(text));
+  WriteFileAtomic(dir + "/pictures.txt", CodePage().ToAnsi(text));
   WriteFileAtomic(dir + "/pictures.ppm", ppm);
   WriteDefinition(dir + "/pictures.xdf", dir + "/pictures.txt", pdb, "Bench Pictures",
                   {"NAME", "PICT"}, {kAlphaNumeric, kDINK});
@@ -117,7 +118,6 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   const int records = argc == 5 ? std::atoi(argv[4]) : (kind == "large" ? 32767 : 2000);
   try {
-    quillmate::LoadPalmPalette();
     if (kind == "large") {
       quillmate::MakeLarge(argv[2], argv[3], records);
     } else if (kind == "pictures") {

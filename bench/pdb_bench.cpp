@@ -21,7 +21,6 @@ const std::vector<std::uint8_t>& LargeImage() {
 
 const std::vector<std::uint8_t>& PictureImage() {
   static const std::vector<std::uint8_t> image = [] {
-    LoadPalmPalette();
     return bench::MakePictureDatabase(100, 180)->SaveDatabaseByteStream();
   }();
   return image;
@@ -75,7 +74,6 @@ void BM_ReadPictureDatabase(benchmark::State& state) {
 BENCHMARK(BM_ReadPictureDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_WritePictureDatabase(benchmark::State& state) {
-  LoadPalmPalette();
   auto db = bench::MakePictureDatabase(100, 180);
   for (auto _ : state) {
     const std::vector<std::uint8_t> image = db->SaveDatabaseByteStream();

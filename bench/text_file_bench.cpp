@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "format/text_data_file.h"
 #include "bench_inputs.h"
+#include "format/text_data_file.h"
 
 namespace quillmate {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr int kRecords = 32767;
 
 std::string LargeFileText() {
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   for (int i = 1; i <= kRecords; ++i) {
     for (int j = 1; j <= bench::kLargeFieldCount; ++j) {
       writer.WriteText(EscapeValue(bench::LargeFieldText(i, j)));
@@ -30,7 +30,7 @@ void BM_WriteLargeTextFile(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    TextDataWriter writer;
+    TextDataWriter writer{CodePage()};
     std::size_t k = 0;
     for (int i = 1; i <= kRecords; ++i) {
       for (int j = 1; j <= bench::kLargeFieldCount; ++j) writer.WriteText(EscapeValue(values[k++]));

@@ -27,7 +27,7 @@ void TextValues(benchmark::State& state, std::int32_t code) {
   const std::vector<qmField> fields = Fields(code, 1024);
   for (auto _ : state) {
     for (const qmField& f : fields) {
-      std::string text = f.TextValue();
+      std::string text = f.TextValue(RegionalSettings{});
       benchmark::DoNotOptimize(text.data());
     }
   }
@@ -51,10 +51,12 @@ BENCHMARK(BM_TextValueAlarm);
 void BM_ParseDateTime(benchmark::State& state) {
   std::vector<std::string> texts;
   for (int i = 0; i < 1024; ++i) {
-    texts.push_back(FormatGeneralDate(DateSerial(2000, 1, 1) + i + TimeSerial(i % 24, i % 60, 7)));
+    texts.push_back(FormatGeneralDate(DateSerial(2000, 1, 1) + i + TimeSerial(i % 24, i % 60, 7),
+                                      RegionalSettings{}));
   }
   for (auto _ : state) {
-    for (const std::string& text : texts) benchmark::DoNotOptimize(ParseDateTime(text));
+    for (const std::string& text : texts)
+      benchmark::DoNotOptimize(ParseDateTime(text, RegionalSettings{}));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }

@@ -8,7 +8,6 @@
 #include "util/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quillmate::LoadPalmPalette();
   // Large but legal surfaces only cost time to clear; keep the fuzzer on the parsing.
   if (size >= 4 &&
       static_cast<long>((data[0] << 8) | data[1]) * ((data[2] << 8) | data[3]) > (1L << 18)) {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DataFormat format = forms[data[0] % 3];
   WriteFileAtomic(DataFile(), std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   try {
-    FormattedDataReader reader(DataFile(), format, names, codes);
+    FormattedDataReader reader(DataFile(), format, names, codes, RegionalSettings{});
     std::vector<std::string> values;
     while (reader.Next(values)) {
       if (values.size() != names.size()) __builtin_trap();

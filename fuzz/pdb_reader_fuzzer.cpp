@@ -19,7 +19,6 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quillmate::LoadPalmPalette();
   const std::span<const std::uint8_t> bytes(data, size);
   quillmate::qmDatabase whole;
   int whole_error = 0;
@@ -46,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           for (const auto& want : expected.Fields) {
             const auto& got = *field++;
             if (got->Name != want->Name || got->Code != want->Code || got->Size != want->Size ||
-                got->TextValue() != want->TextValue() ||
+                got->TextValue(quillmate::RegionalSettings{}) !=
+                    want->TextValue(quillmate::RegionalSettings{}) ||
                 got->Value.HoldsPicture() != want->Value.HoldsPicture()) {
               Disagree();
             }

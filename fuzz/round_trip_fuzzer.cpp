@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "bitmap/palm_palette.h"
-#include "model/qm_field.h"
 #include "format/field_data.h"
 #include "format/pdb_layout.h"
+#include "model/qm_field.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
+#include "util/platform/regional.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ bool SameValue(const qmField& a, const qmField& b) {
       return SamePicture(a.Value, b.Value);
     case kTime:
       return a.Value.IsDateValue() && b.Value.IsDateValue() &&
-             std::fmod(a.Value.ToDate(), 1.0) == std::fmod(b.Value.ToDate(), 1.0);
+             std::fmod(a.Value.ToDate(RegionalSettings{}), 1.0) ==
+                 std::fmod(b.Value.ToDate(RegionalSettings{}), 1.0);
     default:
       return a.Value == b.Value;
   }
@@ -52,7 +54,6 @@ bool SameValue(const qmField& a, const qmField& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  LoadPalmPalette();
   qmDatabase first;
   try {
     first.ReadDatabaseBytes(std::span<const std::uint8_t>(data, size), "fuzz.pdb");
@@ -81,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   // Palm OS keeps 31 bytes of the name and a zero: a 32-byte name read is written cut.
-  if (second.Name() != FromAnsi(ToAnsiFitting(first.Name(), pdb::kNameWidth - 1))) {
+  const CodePage code_page;
+  if (second.Name() !=
+      code_page.FromAnsi(code_page.ToAnsiFitting(first.Name(), pdb::kNameWidth - 1))) {
     Mismatch("the name", 0, 0);
   }
   if (second.DataType != first.DataType) Mismatch("the type", 0, 0);

@@ -60,7 +60,6 @@ struct Scene {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Scene scene;
-  LoadPalmPalette();
   ScriptedUserInterface ui;
   ScopedUi scoped(ui);
   std::FILE* f = std::fopen(scene.data_file.c_str(), "wb");

@@ -66,7 +66,8 @@ std::vector<std::string> BatchFiles(const std::vector<std::string>& inputs) {
   return files;
 }
 
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream& out,
+             std::ostream& err) {
   const std::vector<std::string> files = BatchFiles(options.inputs);
   if (files.empty()) {
     err << "duvoduvo: --batch found no database to convert\n";
@@ -129,7 +130,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
       }
       const ImportJob job{files[k], options.output_folder, options.salvage, options.save_definition,
                           options.format};
-      ImportJobResult result = RunImportJob(job);
+      ImportJobResult result = RunImportJob(job, settings);
       {
         std::lock_guard lock(report_mutex);
         results[k] = std::move(result);

@@ -25,8 +25,9 @@ struct BatchOptions {
 // the extension) in name order. A name that is neither stays, to fail as a missing file.
 std::vector<std::string> BatchFiles(const std::vector<std::string>& inputs);
 
-// Runs the batch; returns 0, 3 (some partial, none failed), 1 (some failed) or 2 (no file).
-// The thread-shared state of the core must be set up first (the palette loaded).
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+// Runs the batch with `settings`, shared by its threads; returns 0, 3 (some partial, none
+// failed), 1 (some failed) or 2 (no file).
+int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace quillmate

@@ -8,10 +8,9 @@
 #include <span>
 #include <utility>
 
-#include "model/qm_field.h"
 #include "format/pdb_layout.h"
+#include "model/qm_field.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
 #include "util/platform/files.h"
 
 namespace quillmate {
@@ -95,12 +94,13 @@ void Summarize(DatabaseInfo& info, const qmRecord& record,
 }
 
 // Reads the records as a salvaging import would, filling the summaries and the damage.
-void LookAtRecords(DatabaseInfo& info, std::string bytes, const std::string& display_name) {
+void LookAtRecords(DatabaseInfo& info, std::string bytes, const std::string& display_name,
+                   const Settings& settings) {
   // A file with an application-info block is refused by the reader; its records are still
   // looked at, to tell this product's databases from others.
   for (std::size_t k = 0; k < 4; ++k) bytes[kAppInfoOffset + k] = 0;
   std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
-  qmDatabase db;
+  qmDatabase db(std::make_shared<const Settings>(settings));
   try {
     db.SalvageDatabaseBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), display_name,
@@ -233,21 +233,23 @@ std::string FieldTypeName(std::int32_t code) {
   }
 }
 
-DatabaseInfo InspectDatabase(const std::string& path) {
+DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings) {
   if (!OrdinaryFileExists(path)) {
     Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
   }
-  return InspectDatabaseBytes(ReadWholeFile(path), path);
+  return InspectDatabaseBytes(ReadWholeFile(path), path, settings);
 }
 
-DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name) {
+DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
+                                  const Settings& settings) {
+  const CodePage& code_page = settings.code_page;
   DatabaseInfo info;
   info.file = display_name;
   info.file_size = bytes.size();
   info.header_whole = bytes.size() >= kHeaderSize;
   if (info.header_whole) {
     const std::string_view name_field(bytes.data() + kNameOffset, kNameWidth);
-    info.name = FromAnsi(name_field.substr(0, name_field.find('\0')));
+    info.name = code_page.FromAnsi(name_field.substr(0, name_field.find('\0')));
     info.attributes = UInt16At(bytes, kAttributesOffset);
     info.version = UInt16At(bytes, kVersionOffset);
     info.created = DateAt(bytes, kCreationDateOffset, &kNewCreationDateBytes);
@@ -256,12 +258,12 @@ DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& d
     info.modification_number = UInt32At(bytes, kModificationNumberOffset);
     info.app_info_offset = UInt32At(bytes, kAppInfoOffset);
     info.sort_info_offset = UInt32At(bytes, kSortInfoOffset);
-    info.type = FromAnsi(std::string_view(bytes.data() + kTypeOffset, kCodeWidth));
-    info.creator = FromAnsi(std::string_view(bytes.data() + kCreatorOffset, kCodeWidth));
+    info.type = code_page.FromAnsi(std::string_view(bytes.data() + kTypeOffset, kCodeWidth));
+    info.creator = code_page.FromAnsi(std::string_view(bytes.data() + kCreatorOffset, kCodeWidth));
     // A negative count reads as no records, as the reader takes it.
     info.record_count =
         std::max<std::int32_t>(static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset)), 0);
-    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name);
+    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name, settings);
   }
   info.verdict = Verdict(info);
   return info;

@@ -59,8 +59,9 @@ struct DatabaseInfo {
 };
 
 // Looks inside the file at `path`. Raises only when the file cannot be read at all.
-DatabaseInfo InspectDatabase(const std::string& path);
-DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name);
+DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings);
+DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
+                                  const Settings& settings);
 
 // The names of the attribute bits set in `attributes` ("backup", "read-only", ...).
 std::vector<std::string> AttributeNames(std::uint16_t attributes);

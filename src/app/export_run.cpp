@@ -7,21 +7,20 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
-#include "format/formatted_data_reader.h"
 #include "app/run_messages.h"
-#include "format/text_data_file.h"
 #include "bitmap/bitmap_encode.h"
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture_file.h"
-#include "model/qm_field.h"
-#include "model/qm_record.h"
+#include "format/formatted_data_reader.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
+#include "format/text_data_file.h"
+#include "model/qm_field.h"
+#include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "util/error.h"
 #include "util/file_names.h"
-#include "util/platform/ansi.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
 
@@ -85,9 +84,10 @@ void SetFieldFromText(qmField& field, std::string_view value, bool escaped, std:
 
 // A database keeps at most 31 bytes of its name; a longer name is cut, and said so, since
 // the device shows the name the user chose.
-void ReportShortenedName(const std::string& name, bool ShowProgress, StatusSink* status) {
-  if (pdb::NameFitsHeader(name)) return;
-  const std::string kept = FromAnsi(ToAnsiFitting(name, pdb::kNameWidth - 1));
+void ReportShortenedName(const std::string& name, bool ShowProgress, StatusSink* status,
+                         const CodePage& code_page) {
+  if (pdb::NameFitsHeader(name, code_page)) return;
+  const std::string kept = code_page.FromAnsi(code_page.ToAnsiFitting(name, pdb::kNameWidth - 1));
   const std::string line = "Database name shortened to 31 bytes: '" + kept + "'";
   if (ShowProgress) {
     AddStatus(ShowProgress, status, line);
@@ -104,10 +104,11 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
   Ui().ProcessPendingEvents();
   int record_counter = 0;
   try {
-    QLMT qlmt;
+    const Settings& settings = xdf.XdfSettings();
+    QLMT qlmt(std::make_shared<const Settings>(settings));
     std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
     db->SetName(xdf.DatabaseName);
-    ReportShortenedName(xdf.DatabaseName, ShowProgress, status);
+    ReportShortenedName(xdf.DatabaseName, ShowProgress, status, settings.code_page);
     db->SetCreator(xdf.CreatorID);
     db->DataType = xdf.DataType;
     db->Mods = 1;
@@ -129,6 +130,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
       if (record_counter == kMaxCount16) Raise(err::kOverflow);
       ++record_counter;
       qmRecord record;
+      record.Fields = qmFields(db->SharedSettings());
       record.Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
       for (int i = 1; i <= xdf.NumFields(); ++i) {
         const std::string_view value = value_of(i);
@@ -139,7 +141,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
     };
     if (format.format == DataFormat::kClassic) {
       // The file's text goes before the database is written: the two need not share memory.
-      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename());
+      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), settings.code_page);
       while (!reader.AtEnd()) add_record([&reader](int) { return reader.ReadValueView(); }, true);
     } else {
       std::vector<std::string> names;
@@ -148,7 +150,8 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
         names.push_back(xdf.FieldNames(i));
         codes.push_back(xdf.FieldTypes(i));
       }
-      FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes);
+      FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes,
+                                 settings.regional);
       std::vector<std::string> values;
       while (reader.Next(values)) {
         add_record(

@@ -5,10 +5,10 @@
 
 #include "app/run_messages.h"
 #include "app/start_up.h"
+#include "format/qm_xdf.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -32,11 +32,11 @@ std::string DataFileFor(const std::string& database, const std::string& output_f
   return output_folder.empty() ? folder + name : JoinPath(folder, name);
 }
 
-ImportJobResult RunImportJob(const ImportJob& job,
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
                              const std::function<void(const ReadDamage&)>& damaged) {
   ImportJobResult result;
   try {
-    qmXDF xdf;
+    qmXDF xdf(settings);
     if (UpperCase(ExtensionOf(job.input)) == ".PDB") {
       xdf.SetPDBFilename(job.input);
       xdf.SetDataFilename(DataFileFor(job.input, job.output_folder, job.format.format));

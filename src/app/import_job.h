@@ -31,8 +31,9 @@ struct ImportJobResult {
 std::string DataFileFor(const std::string& database, const std::string& output_folder,
                         DataFormat format = DataFormat::kClassic);
 
-// Runs the job; never raises. `damaged` (may be empty) is told each damaged place salvage finds.
-ImportJobResult RunImportJob(const ImportJob& job,
+// Runs the job with `settings`; never raises. `damaged` (may be empty) is told each damaged
+// place salvage finds.
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
                              const std::function<void(const ReadDamage&)>& damaged = {});
 
 }  // namespace quillmate

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
-#include "format/formatted_data_writer.h"
 #include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
-#include "format/text_data_file.h"
 #include "bitmap/picture_file.h"
+#include "format/formatted_data_writer.h"
+#include "format/text_data_file.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
@@ -52,7 +52,8 @@ std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
                               const std::vector<std::string>& picture_names, const qmDatabase& db) {
   std::vector<Column> columns;
   for (std::size_t j = 0; j < names.size(); ++j) {
-    Column column{qmFields::Lookup(Variant(names[j])), picture_names[j], nullptr};
+    Column column{qmFields::Lookup(Variant(names[j]), db.DatabaseSettings()), picture_names[j],
+                  nullptr};
     column.in_structure = db.Structure().TryItem(column.lookup);
     columns.push_back(std::move(column));
   }
@@ -72,7 +73,8 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
 // (empty when the field holds none). Returns whether the field is a picture. `text` is room
 // kept from value to value.
 bool ValueText(const Column& column, const qmRecord& record, const std::string& data_filename,
-               int record_number, PictureFormat pictures, std::string& text) {
+               int record_number, PictureFormat pictures, std::string& text,
+               const RegionalSettings& regional) {
   text.clear();
   const qmField* field = column.in_structure ? record.Fields.Find(column.lookup) : nullptr;
   if (!field) return false;
@@ -86,7 +88,7 @@ bool ValueText(const Column& column, const qmRecord& record, const std::string& 
     }
     return true;
   }
-  field->TextValueInto(text);
+  field->TextValueInto(text, regional);
   return false;
 }
 
@@ -94,8 +96,8 @@ bool ValueText(const Column& column, const qmRecord& record, const std::string& 
 // text escaped.
 void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
                 const std::string& data_filename, int record_number, PictureFormat pictures,
-                std::string& text) {
-  if (ValueText(column, record, data_filename, record_number, pictures, text)) {
+                std::string& text, const RegionalSettings& regional) {
+  if (ValueText(column, record, data_filename, record_number, pictures, text, regional)) {
     writer.WriteText(text);
   } else {
     writer.WriteEscapedText(text);
@@ -122,7 +124,8 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   // Records are read and written one at a time, so even the largest database is never
   // held whole; the file is checked whole before the data file is begun.
   ImportOutcome outcome;
-  auto db = std::make_unique<qmDatabase>();
+  const Settings& settings = xdf.XdfSettings();
+  auto db = std::make_unique<qmDatabase>(std::make_shared<const Settings>(settings));
   std::unique_ptr<TextDataWriter> writer;
   std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
   const bool classic = options.format.format == DataFormat::kClassic;
@@ -132,7 +135,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
     status("Writing data: " + FileNameOf(xdf.DataFilename()));
     // The data file is streamed to a temporary file, which replaces the old one only when
     // complete; a failure on the way removes it and leaves the old file as it was.
-    if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
+    if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), settings.code_page);
     if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
     if (count > kMaxCount16) Raise(err::kOverflow);
     std::vector<std::string> names;
@@ -145,7 +148,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
         codes.push_back(in_structure ? in_structure->Code : xdf.FieldTypes(j));
       }
       formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
-                                                        std::move(codes));
+                                                        std::move(codes), settings.regional);
     }
   };
   const PictureFormat pictures = options.format.pictures;
@@ -154,13 +157,14 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   const auto write_record = [&](std::int32_t i, const qmRecord& record) {
     if (classic) {
       for (const Column& column : columns) {
-        WriteValue(*writer, column, record, xdf.DataFilename(), i, pictures, text);
+        WriteValue(*writer, column, record, xdf.DataFilename(), i, pictures, text,
+                   settings.regional);
       }
       if (!columns.empty()) writer->EndLine();
     } else if (!columns.empty()) {
       row.resize(columns.size());
       for (std::size_t j = 0; j < columns.size(); ++j) {
-        ValueText(columns[j], record, xdf.DataFilename(), i, pictures, row[j]);
+        ValueText(columns[j], record, xdf.DataFilename(), i, pictures, row[j], settings.regional);
       }
       formatted->WriteRecord(row);
     }

@@ -12,20 +12,20 @@
 #include "app/run_messages.h"
 #include "app/start_up.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/settings.h"
 
 namespace quillmate {
 namespace {
 
 // -i with long options: one import, told on standard error when it salvages.
-int RunImport(const CommandOptions& options) {
+int RunImport(const CommandOptions& options, const Settings& settings) {
   const ImportJob job{options.request.file, options.output_folder, options.salvage,
                       options.save_definition, options.format};
   const auto damaged = [](const ReadDamage& damage) {
     std::cerr << "duvoduvo: " << damage.description
               << (damage.record_skipped ? " (record left out)" : "") << "\n";
   };
-  const ImportJobResult result = RunImportJob(job, damaged);
+  const ImportJobResult result = RunImportJob(job, settings, damaged);
   if (result.exit_status == kExitFailure) {
     ShowRunError(result.error);  // as the classic import reports it
     return kExitFailure;
@@ -43,14 +43,19 @@ int RunImport(const CommandOptions& options) {
   return result.exit_status;
 }
 
-int RunOptions(const CommandOptions& options) {
-  if (!options.codepage.empty()) {
-    try {
-      SetAnsiCodePage(options.codepage);
-    } catch (const QmError&) {
-      throw OptionError{"--codepage: unknown code page '" + options.codepage + "'"};
-    }
+// The settings of the run, read once: --codepage chooses the code page instead of
+// DUVODUVO_CODEPAGE, which is then not consulted.
+Settings SettingsOf(const CommandOptions& options) {
+  if (options.codepage.empty()) return Settings::FromEnvironment();
+  try {
+    return Settings{CodePage::Named(options.codepage), RegionalSettings::FromEnvironment()};
+  } catch (const QmError&) {
+    throw OptionError{"--codepage: unknown code page '" + options.codepage + "'"};
   }
+}
+
+int RunOptions(const CommandOptions& options) {
+  const Settings settings = SettingsOf(options);
   switch (options.mode) {
     case OptionMode::kHelp:
       std::cout << HelpText();
@@ -59,12 +64,12 @@ int RunOptions(const CommandOptions& options) {
       std::cout << ProgramVersionText();
       return kExitSuccess;
     case OptionMode::kInfo: {
-      const DatabaseInfo info = InspectDatabase(options.request.file);
+      const DatabaseInfo info = InspectDatabase(options.request.file, settings);
       std::cout << (options.json ? InfoJson(info) : InfoText(info));
       return kExitSuccess;
     }
     case OptionMode::kCheck: {
-      const DatabaseInfo info = InspectDatabase(options.request.file);
+      const DatabaseInfo info = InspectDatabase(options.request.file, settings);
       std::cout << CheckText(info);
       return info.convertible ? kExitSuccess : kExitFailure;
     }
@@ -77,14 +82,14 @@ int RunOptions(const CommandOptions& options) {
       batch.output_folder = options.output_folder;
       batch.format = options.format;
       batch.show_progress = ::isatty(STDERR_FILENO) == 1;
-      return RunBatch(batch, std::cout, std::cerr);
+      return RunBatch(batch, settings, std::cout, std::cerr);
     }
     case OptionMode::kClassic:
       break;
   }
   if (!options.request.IsComplete()) return kExitIncomplete;
-  if (options.request.mode == RequestMode::kImport) return RunImport(options);
-  return RunRequest(options.request, options.format);
+  if (options.request.mode == RequestMode::kImport) return RunImport(options, settings);
+  return RunRequest(options.request, settings, options.format);
 }
 
 }  // namespace

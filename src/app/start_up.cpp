@@ -7,11 +7,10 @@
 #include "app/conversion_runs.h"
 #include "app/long_options.h"
 #include "app/option_road.h"
-#include "bitmap/palm_palette.h"
+#include "format/qm_xdf.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -30,7 +29,7 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
   try {
     const Request request = read_request();
     if (!request.IsComplete()) return kExitIncomplete;
-    return RunRequest(request);
+    return RunRequest(request, Settings::FromEnvironment());
   } catch (...) {
     return ReportEscapedError();
   }
@@ -53,8 +52,8 @@ int ReportEscapedError() {
   return kExitFailure;
 }
 
-int RunRequest(const Request& request, const FormatOptions& format) {
-  qmXDF xdf;
+int RunRequest(const Request& request, const Settings& settings, const FormatOptions& format) {
+  qmXDF xdf(settings);
   bool converted = false;
   switch (request.mode) {
     case RequestMode::kImport:
@@ -79,7 +78,6 @@ int RunRequest(const Request& request, const FormatOptions& format) {
 }
 
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
-  LoadPalmPalette();  // both roads draw and match colours with it
   if (args.empty()) return WindowRoad(window_road);
   if (UsesLongOptions(args)) return RunLongOptions(args);
   return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
@@ -87,7 +85,6 @@ int Main(const std::vector<std::string>& args, const std::function<int()>& windo
 
 int MainFromArgumentText(const std::string& argument_text,
                          const std::function<int()>& window_road) {
-  LoadPalmPalette();
   if (argument_text.empty()) return WindowRoad(window_road);
   return CommandLineRoad([&argument_text] { return ReadRequestFromArgumentText(argument_text); });
 }

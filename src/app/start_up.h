@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "format/data_format.h"
 #include "app/request.h"
+#include "format/data_format.h"
+#include "util/settings.h"
 
 namespace quillmate {
 
@@ -19,7 +20,9 @@ inline constexpr int kExitPartial = 3;     // --salvage left records out or pict
 
 // `args` are the program's arguments as the shell split them (POSIX rules). With none, the
 // window road runs (`window_road`, when this build has a window). Messages go through the
-// user-interface service, which is the console on this road.
+// user-interface service, which is the console on this road. The settings are read here,
+// once, from the environment (the long options may choose the code page instead), and
+// passed to the run.
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road);
 // The same from a Windows argument text, split by clsCommandLine.
 int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road);
@@ -28,8 +31,8 @@ int MainFromArgumentText(const std::string& argument_text, const std::function<i
 // description") and returns kExitFailure.
 int ReportEscapedError();
 
-// Runs the conversion of a complete request and returns its exit status; `format` is the
-// data file's form (the long options').
-int RunRequest(const Request& request, const FormatOptions& format = {});
+// Runs the conversion of a complete request with `settings` and returns its exit status;
+// `format` is the data file's form (the long options').
+int RunRequest(const Request& request, const Settings& settings, const FormatOptions& format = {});
 
 }  // namespace quillmate

@@ -67,7 +67,6 @@ void frmBitmap::DrawDepth4(std::span<const std::uint8_t> Bytes, int Height, int 
 
 void frmBitmap::DrawDepth8(std::span<const std::uint8_t> Bytes, int Height, int /*Width*/,
                            int RowBytes) {
-  LoadPalmPalette();
   WalkPixelRows(Bytes, Height, RowBytes, 8, [this](int x, int y, unsigned value) {
     Picture1.PSet(x, y, PaletteRGB(static_cast<std::uint8_t>(value)));
   });

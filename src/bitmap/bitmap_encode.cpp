@@ -51,13 +51,13 @@ std::int32_t CeilDiv(std::int32_t a, std::int32_t b) {
   return a / b + (a % b > 0 ? 1 : 0);
 }
 
-void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic) {
-  LoadPalmPalette();
+void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,
+                 NearestPaletteColours& nearest) {
   // The pixels lie row by row, left to right: the order the rows are written in.
   const std::vector<std::uint8_t>& rgb = pic.Pixels();
   std::uint8_t* out = bytes.data() + index;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    *out++ = NearestPaletteIndex(rgb[i], rgb[i + 1], rgb[i + 2]);
+    *out++ = nearest.Find(rgb[i], rgb[i + 1], rgb[i + 2]);
   }
   index += rgb.size() / 3;
 }
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> frmBitmap::gpGetBytes(std::vector<std::uint8_t>& Bytes
   Bytes.assign(static_cast<std::size_t>(shape.Length()), 0);
   std::size_t index = kPalmBitmapHeaderSize;
   if (shape.pixel_size == 8) {
-    EncodeRows8(Bytes, index, *picture);
+    EncodeRows8(Bytes, index, *picture, nearest_colours_);
   } else {
     EncodeRows1(Bytes, index, *picture, shape.row_bytes);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bitmap/palm_palette.h"
 #include "util/picture.h"
 
 namespace quillmate {
@@ -14,7 +15,8 @@ std::int32_t CeilDiv(std::int32_t a, std::int32_t b);
 
 // Writes one byte per pixel, the index of the nearest palette colour, row by row from
 // `index` on; `index` ends past the last byte written. `bytes` must have the room.
-void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic);
+void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,
+                 NearestPaletteColours& nearest);
 // Writes `row_bytes` bytes per row, one bit per pixel from the most significant down; a bit
 // is 1 exactly when its pixel is pure black. Pixels past the width count as not black.
 void EncodeRows1(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,

@@ -6,8 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "util/picture.h"
+#include "bitmap/palm_palette.h"
 #include "bitmap/pixel_surface.h"
+#include "util/picture.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -31,6 +32,8 @@ class frmBitmap {
  private:
   // The pixel surface every operation draws on or reads from.
   PixelSurface Picture1;
+  // The colour matching of the pictures this worker encodes, kept from one to the next.
+  NearestPaletteColours nearest_colours_;
 
   // Row decoders: walk `RowBytes` bytes per row from offset 16 on, leftmost pixel in the most
   // significant bits. 1-, 2- and 4-bit pixels that are not 0 draw black; 8-bit pixels draw

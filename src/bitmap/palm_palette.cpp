@@ -77,124 +77,12 @@ constexpr std::uint8_t kPalmPaletteTable[kPalmPaletteTableSize] = {
     0xFC, 0x00, 0x00, 0x00, 0xFD, 0x00, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,
 };
 
-PaletteTables g_palette;
-bool g_palette_loaded = false;
-
-// NearestPaletteIndex without scanning all 256 entries per pixel. The colour cube is cut
-// into 8 x 8 x 8 cells. The first colour asked for in a cell lists the cell's candidates;
-// each colour is then answered once from them and its answer kept, so a colour asked again
-// is one table look-up. A cell with a single candidate is answered whole at once.
-//
-// The candidates of a cell are the entries whose nearest point of the cell is no farther
-// than T, the least over all entries of their farthest point of the cell. For any colour p
-// in the cell the scan's answer e (the nearest entry, the lowest index among equals)
-// satisfies mindist(cell, e) <= d(p, e) <= d(p, f) <= maxdist(cell, f) for every entry f,
-// so e is a candidate, and so is every entry as near to p as e. The candidates are taken in
-// index order, so the first strictly nearer one wins exactly as in the scan; an exact match
-// is the nearest at distance 0 and needs no early return.
-class NearestColourCells {
- public:
-  void Clear() {
-    cells_.clear();
-    spans_.clear();
-    candidates_.clear();
-    answers_.clear();
-    known_.clear();
-  }
-
-  std::uint8_t Find(int red, int green, int blue) {
-    if (cells_.empty()) cells_.assign(kCells, kNotListed);
-    const std::size_t cell = (static_cast<std::size_t>(red >> kShift) << (2 * kAxisBits)) |
-                             (static_cast<std::size_t>(green >> kShift) << kAxisBits) |
-                             static_cast<std::size_t>(blue >> kShift);
-    std::uint32_t block = cells_[cell];
-    if (block == kNotListed) {
-      block = cells_[cell] = List(red >> kShift, green >> kShift, blue >> kShift);
-    }
-    const std::size_t within = (static_cast<std::size_t>(red & kMask) << (2 * kShift)) |
-                               (static_cast<std::size_t>(green & kMask) << kShift) |
-                               static_cast<std::size_t>(blue & kMask);
-    const std::size_t at = static_cast<std::size_t>(block) * kCellColours + within;
-    std::uint64_t& known = known_[at / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-    if (known & bit) return answers_[at];
-
-    const Span span = spans_[block];
-    int best_distance = 255 * 3 + 1;
-    std::uint8_t best_index = 0;
-    for (std::uint32_t k = span.first; k < span.first + span.count; ++k) {
-      const Rgb& e = g_palette.rgb[candidates_[k]];
-      const int distance =
-          std::abs(red - e.red) + std::abs(green - e.green) + std::abs(blue - e.blue);
-      if (distance < best_distance) {
-        best_distance = distance;
-        best_index = candidates_[k];
-      }
-    }
-    known |= bit;
-    answers_[at] = best_index;
-    return best_index;
-  }
-
- private:
-  static constexpr int kShift = 3;  // cells of 8 values per axis
-  static constexpr int kMask = (1 << kShift) - 1;
-  static constexpr int kAxisBits = 8 - kShift;
-  static constexpr std::size_t kCells = std::size_t{1} << (3 * kAxisBits);
-  static constexpr std::size_t kCellColours = std::size_t{1} << (3 * kShift);
-  static constexpr std::uint32_t kNotListed = 0xFFFFFFFF;
-
-  struct Span {
-    std::uint32_t first;
-    std::uint32_t count;
-  };
-
-  static int NearestOnAxis(int value, int low, int high) {
-    return value < low ? low - value : value > high ? value - high : 0;
-  }
-  static int FarthestOnAxis(int value, int low, int high) {
-    return std::max(std::abs(value - low), std::abs(value - high));
-  }
-
-  // Lists the cell's candidates and gives it a block of answers; returns the block.
-  std::uint32_t List(int cell_red, int cell_green, int cell_blue) {
-    const int size = 1 << kShift;
-    const int r0 = cell_red * size, g0 = cell_green * size, b0 = cell_blue * size;
-    const int r1 = r0 + size - 1, g1 = g0 + size - 1, b1 = b0 + size - 1;
-    int nearest[256];
-    int threshold = 255 * 3;
-    for (int i = 0; i < 256; ++i) {
-      const Rgb& e = g_palette.rgb[i];
-      nearest[i] = NearestOnAxis(e.red, r0, r1) + NearestOnAxis(e.green, g0, g1) +
-                   NearestOnAxis(e.blue, b0, b1);
-      const int farthest = FarthestOnAxis(e.red, r0, r1) + FarthestOnAxis(e.green, g0, g1) +
-                           FarthestOnAxis(e.blue, b0, b1);
-      threshold = std::min(threshold, farthest);
-    }
-    const auto first = static_cast<std::uint32_t>(candidates_.size());
-    for (int i = 0; i < 256; ++i) {
-      if (nearest[i] <= threshold) candidates_.push_back(static_cast<std::uint8_t>(i));
-    }
-    const auto count = static_cast<std::uint32_t>(candidates_.size()) - first;
-
-    const auto block = static_cast<std::uint32_t>(spans_.size());
-    spans_.push_back({first, count});
-    // One candidate answers every colour of the cell.
-    answers_.resize(answers_.size() + kCellColours, candidates_[first]);
-    known_.resize(known_.size() + kCellColours / 64, count == 1 ? ~std::uint64_t{0} : 0);
-    return block;
-  }
-
-  std::vector<std::uint32_t> cells_;      // block of each cell, or kNotListed
-  std::vector<Span> spans_;               // candidates of each block
-  std::vector<std::uint8_t> candidates_;  // palette indices, in index order per block
-  std::vector<std::uint8_t> answers_;     // kCellColours per block
-  std::vector<std::uint64_t> known_;      // one bit per answer: already worked out
-};
-
-// Depends on g_palette: cleared whenever the palette changes. Each thread works out its own
-// answers (the palette itself is loaded once, before any other thread starts).
-thread_local NearestColourCells g_nearest_cells;
+// The palette's colours, worked out from the table at compile time.
+constexpr PaletteTables kPalette = [] {
+  PaletteTables tables;
+  ReadPaletteEntries(std::span<const std::uint8_t>(kPalmPaletteTable), tables);
+  return tables;
+}();
 
 }  // namespace
 
@@ -202,47 +90,19 @@ std::span<const std::uint8_t, kPalmPaletteTableSize> PalmPaletteTable() {
   return std::span<const std::uint8_t, kPalmPaletteTableSize>(kPalmPaletteTable);
 }
 
-void ReadPaletteEntries(std::span<const std::uint8_t> table, PaletteTables& tables) {
-  // The entry count at offset 0 is not consulted: the entries name their own indices.
-  for (std::size_t offset = 2; offset + 4 <= table.size(); offset += 4) {
-    const std::uint8_t index = table[offset];
-    const Rgb rgb{table[offset + 1], table[offset + 2], table[offset + 3]};
-    tables.rgb[index] = rgb;
-    tables.color[index] = rgb.red + 256u * rgb.green + 65536u * rgb.blue;
-    if (index == 255) break;
-  }
-}
-
-void LoadPalmPalette() {
-  if (g_palette_loaded) return;
-  g_palette_loaded = true;
-  ReadPaletteEntries(PalmPaletteTable(), g_palette);
-  g_nearest_cells.Clear();
-}
-
-bool PalmPaletteLoaded() {
-  return g_palette_loaded;
-}
-
-void ResetPalmPaletteForTesting() {
-  g_palette = PaletteTables{};
-  g_palette_loaded = false;
-  g_nearest_cells.Clear();
-}
-
 Rgb PaletteRGB(std::uint8_t index) {
-  return g_palette.rgb[index];
+  return kPalette.rgb[index];
 }
 
 std::uint32_t PaletteColor(std::uint8_t index) {
-  return g_palette.color[index];
+  return kPalette.color[index];
 }
 
 std::uint8_t ScanNearestPaletteIndex(int red, int green, int blue) {
   int best_distance = 255 * 3;
   int best_index = 0;
   for (int i = 0; i < 256; ++i) {
-    const Rgb& entry = g_palette.rgb[i];
+    const Rgb& entry = kPalette.rgb[i];
     if (entry.red == red && entry.green == green && entry.blue == blue) {
       return static_cast<std::uint8_t>(i);
     }
@@ -256,9 +116,78 @@ std::uint8_t ScanNearestPaletteIndex(int red, int green, int blue) {
   return static_cast<std::uint8_t>(best_index);
 }
 
-std::uint8_t NearestPaletteIndex(int red, int green, int blue) {
+std::uint8_t NearestPaletteColours::Find(int red, int green, int blue) {
   if ((red | green | blue) & ~0xFF) return ScanNearestPaletteIndex(red, green, blue);
-  return g_nearest_cells.Find(red, green, blue);
+  if (cells_.empty()) cells_.assign(kCells, kNotListed);
+  const std::size_t cell = (static_cast<std::size_t>(red >> kShift) << (2 * kAxisBits)) |
+                           (static_cast<std::size_t>(green >> kShift) << kAxisBits) |
+                           static_cast<std::size_t>(blue >> kShift);
+  std::uint32_t block = cells_[cell];
+  if (block == kNotListed) {
+    block = cells_[cell] = List(red >> kShift, green >> kShift, blue >> kShift);
+  }
+  const std::size_t within = (static_cast<std::size_t>(red & kMask) << (2 * kShift)) |
+                             (static_cast<std::size_t>(green & kMask) << kShift) |
+                             static_cast<std::size_t>(blue & kMask);
+  const std::size_t at = static_cast<std::size_t>(block) * kCellColours + within;
+  std::uint64_t& known = known_[at / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+  if (known & bit) return answers_[at];
+
+  const Span span = spans_[block];
+  int best_distance = 255 * 3 + 1;
+  std::uint8_t best_index = 0;
+  for (std::uint32_t k = span.first; k < span.first + span.count; ++k) {
+    const Rgb& e = kPalette.rgb[candidates_[k]];
+    const int distance =
+        std::abs(red - e.red) + std::abs(green - e.green) + std::abs(blue - e.blue);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best_index = candidates_[k];
+    }
+  }
+  known |= bit;
+  answers_[at] = best_index;
+  return best_index;
+}
+
+namespace {
+
+int NearestOnAxis(int value, int low, int high) {
+  return value < low ? low - value : value > high ? value - high : 0;
+}
+int FarthestOnAxis(int value, int low, int high) {
+  return std::max(std::abs(value - low), std::abs(value - high));
+}
+
+}  // namespace
+
+std::uint32_t NearestPaletteColours::List(int cell_red, int cell_green, int cell_blue) {
+  const int size = 1 << kShift;
+  const int r0 = cell_red * size, g0 = cell_green * size, b0 = cell_blue * size;
+  const int r1 = r0 + size - 1, g1 = g0 + size - 1, b1 = b0 + size - 1;
+  int nearest[256];
+  int threshold = 255 * 3;
+  for (int i = 0; i < 256; ++i) {
+    const Rgb& e = kPalette.rgb[i];
+    nearest[i] = NearestOnAxis(e.red, r0, r1) + NearestOnAxis(e.green, g0, g1) +
+                 NearestOnAxis(e.blue, b0, b1);
+    const int farthest = FarthestOnAxis(e.red, r0, r1) + FarthestOnAxis(e.green, g0, g1) +
+                         FarthestOnAxis(e.blue, b0, b1);
+    threshold = std::min(threshold, farthest);
+  }
+  const auto first = static_cast<std::uint32_t>(candidates_.size());
+  for (int i = 0; i < 256; ++i) {
+    if (nearest[i] <= threshold) candidates_.push_back(static_cast<std::uint8_t>(i));
+  }
+  const auto count = static_cast<std::uint32_t>(candidates_.size()) - first;
+
+  const auto block = static_cast<std::uint32_t>(spans_.size());
+  spans_.push_back({first, count});
+  // One candidate answers every colour of the cell.
+  answers_.resize(answers_.size() + kCellColours, candidates_[first]);
+  known_.resize(known_.size() + kCellColours / 64, count == 1 ? ~std::uint64_t{0} : 0);
+  return block;
 }
 
 }  // namespace quillmate

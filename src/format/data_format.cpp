@@ -38,17 +38,19 @@ std::string ShownFieldName(std::string_view name) {
   return std::string(name);
 }
 
-std::string IsoValueText(std::int32_t code, const std::string& text) {
+std::string IsoValueText(std::int32_t code, const std::string& text,
+                         const RegionalSettings& regional) {
   if (!IsDateCode(code) || text.empty()) return text;
-  const std::optional<DateTime> value = ParseDateTime(text);
+  const std::optional<DateTime> value = ParseDateTime(text, regional);
   // An alarm may hold text that is no date; it stays as it is, as in the classic form.
   if (!value) return text;
   return FormatIsoGeneralDate(*value);
 }
 
-std::string ClassicValueText(std::int32_t code, const std::string& text) {
+std::string ClassicValueText(std::int32_t code, const std::string& text,
+                             const RegionalSettings& regional) {
   if (!IsDateCode(code)) return text;
-  std::optional<std::string> classic = GeneralDateFromIso(text);
+  std::optional<std::string> classic = GeneralDateFromIso(text, regional);
   return classic ? *classic : text;
 }
 

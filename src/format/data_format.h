@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/qm_field.h"
+#include "util/platform/regional.h"
 
 namespace quillmate {
 
@@ -37,10 +38,12 @@ std::string DataFileExtension(DataFormat format);
 std::string ShownFieldName(std::string_view name);
 
 // A field's value in ISO 8601 when `code` is a date, time or alarm and `text` (the value's
-// classic text) reads as one; otherwise `text` as it is.
-std::string IsoValueText(std::int32_t code, const std::string& text);
+// classic text, in the regional forms) reads as one; otherwise `text` as it is.
+std::string IsoValueText(std::int32_t code, const std::string& text,
+                         const RegionalSettings& regional);
 // The reverse: an ISO 8601 value of a date, time or alarm field back in the classic text
 // the import would have written; any other text as it is.
-std::string ClassicValueText(std::int32_t code, const std::string& text);
+std::string ClassicValueText(std::int32_t code, const std::string& text,
+                             const RegionalSettings& regional);
 
 }  // namespace quillmate

@@ -11,7 +11,6 @@
 #include "format/pdb_layout.h"
 #include "util/byte_order.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
 #include "util/platform/calendar.h"
 #include "util/platform/regional.h"
 
@@ -19,9 +18,9 @@ namespace quillmate::pdb {
 
 namespace {
 
-bool IsBlankText(const Variant& value) {
+bool IsBlankText(const Variant& value, const RegionalSettings& regional) {
   if (!value.IsText()) return false;
-  const std::string text = value.ToText();
+  const std::string text = value.ToText(regional);
   return text.find_first_not_of(" \t") == std::string::npos;
 }
 
@@ -39,9 +38,9 @@ bool IsAscii(std::string_view text) {
 
 // The 16-bit number of a Boolean or DIcon value. Text "True" or "False" (the only text
 // besides numbers that the keep rule accepts) gives -1 or 0, as the truth value would.
-std::int16_t Int16Of(const Variant& value) {
+std::int16_t Int16Of(const Variant& value, const RegionalSettings& regional) {
   if (value.IsText()) {
-    const std::string text = value.ToText();
+    const std::string text = value.ToText(regional);
     // ASCII text needs no full upper-casing (and a number, the usual text, none at all);
     // other text may hold letters that upper-case to ASCII ones.
     const std::string upper = IsAscii(text) ? text : UpperCase(text);
@@ -53,7 +52,7 @@ std::int16_t Int16Of(const Variant& value) {
     if (AsciiEqualsUpper(trimmed, "TRUE")) return -1;
     if (AsciiEqualsUpper(trimmed, "FALSE")) return 0;
   }
-  return value.ToInt16();
+  return value.ToInt16(regional);
 }
 
 void AppendInt32Data(std::vector<std::uint8_t>& out, double value) {
@@ -66,16 +65,17 @@ void AppendInt32Data(std::vector<std::uint8_t>& out, double value) {
 }
 
 // Date and Alarm fields keep the date their text reads as, so a saved database holds dates.
-DateTime DateOf(qmField& field, const std::optional<DateTime>& text_date) {
+DateTime DateOf(qmField& field, const std::optional<DateTime>& text_date,
+                const RegionalSettings& regional) {
   if (field.Value.IsText()) {
     DateTime date = 0;
     if (text_date) {
       field.Value = Variant::Date(*text_date);
-    } else if (field.Value.TryDate(date)) {
+    } else if (field.Value.TryDate(date, regional)) {
       field.Value = Variant::Date(date);
     }
   }
-  return field.Value.ToDate();
+  return field.Value.ToDate(regional);
 }
 
 // Hour x 60 + minute of the time of day.
@@ -88,28 +88,30 @@ std::int32_t MinuteOfDay(DateTime value) {
 
 }  // namespace
 
-bool FieldHoldsValue(const qmField& field) {
+bool FieldHoldsValue(const qmField& field, const Settings& settings) {
   std::optional<DateTime> text_date;
-  return FieldHoldsValue(field, text_date);
+  return FieldHoldsValue(field, text_date, settings);
 }
 
-bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date) {
+bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date,
+                     const Settings& settings) {
+  const RegionalSettings& regional = settings.regional;
   const Variant& value = field.Value;
   switch (field.Code) {
     case kAlphaNumeric:
       // Text is compared in place: most values are text, and most of them are kept.
       if (value.IsText()) return !(value == Variant(std::string_view()));
-      return !value.ToText().empty();
+      return !value.ToText(regional).empty();
     case kBoolean:
     case kDIcon:
-      if (value.IsEmpty() || IsBlankText(value)) return false;
-      return value.ToBool();
+      if (value.IsEmpty() || IsBlankText(value, regional)) return false;
+      return value.ToBool(regional);
     case kDate:
     case kTime:
     case kAlarm: {
       if (!value.IsText()) return value.IsDateValue();
       DateTime date = 0;
-      if (!value.TryDate(date)) return false;
+      if (!value.TryDate(date, regional)) return false;
       text_date = date;
       return true;
     }
@@ -124,36 +126,39 @@ bool IsStorableCode(std::int32_t code) {
   return code >= kAlphaNumeric && code <= kAlarm;
 }
 
-std::vector<std::uint8_t> EncodeFieldData(qmField& field) {
+std::vector<std::uint8_t> EncodeFieldData(qmField& field, const Settings& settings) {
   std::vector<std::uint8_t> bytes;
-  AppendFieldData(field, bytes);
+  AppendFieldData(field, bytes, settings);
   return bytes;
 }
 
-void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out,
+void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Settings& settings,
                      const std::optional<DateTime>& text_date) {
+  const RegionalSettings& regional = settings.regional;
   switch (field.Code) {
     case kAlphaNumeric: {
       // Sized in bytes of the code page, so multi-byte text is stored whole.
       // StoredText, made in room kept from field to field.
       thread_local std::string stored;
-      const std::string text = field.Value.ToText();
+      const std::string text = field.Value.ToText(regional);
       stored.assign(text.data(), text.size());
       stored.push_back('\0');
-      const std::string ansi = ToAnsi(stored);
+      const std::string ansi = settings.code_page.ToAnsi(stored);
       if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
       out.insert(out.end(), ansi.begin(), ansi.end());
       return;
     }
     case kBoolean:
     case kDIcon:
-      AppendBigEndian(out, static_cast<std::uint16_t>(Int16Of(field.Value)), kInt16DataSize);
+      AppendBigEndian(out, static_cast<std::uint16_t>(Int16Of(field.Value, regional)),
+                      kInt16DataSize);
       return;
     case kDate:
-      AppendInt32Data(out, std::trunc(DateOf(field, text_date)) - kDay1904);
+      AppendInt32Data(out, std::trunc(DateOf(field, text_date, regional)) - kDay1904);
       return;
     case kTime: {
-      const DateTime time = field.Value.IsText() && text_date ? *text_date : field.Value.ToDate();
+      const DateTime time =
+          field.Value.IsText() && text_date ? *text_date : field.Value.ToDate(regional);
       AppendInt32Data(out, MinuteOfDay(time));
       return;
     }
@@ -168,7 +173,7 @@ void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out,
       return;
     }
     case kAlarm: {
-      const double seconds = SecondsBetween(kDay1904, DateOf(field, text_date));
+      const double seconds = SecondsBetween(kDay1904, DateOf(field, text_date, regional));
       std::array<std::uint8_t, kInt32DataSize> bytes{};
       UInt32ToBytes(seconds, bytes);
       out.insert(out.end(), bytes.begin(), bytes.end());

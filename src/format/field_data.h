@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "model/qm_field.h"
+#include "util/settings.h"
 
 namespace quillmate::pdb {
 
 // The field holds a value that the writer stores; SaveDatabase drops the others. Empty
 // text (or blanks) in a Boolean or DIcon field counts as no value, never as a type
 // mismatch: an import writes such empty values for fields a record lacks.
-bool FieldHoldsValue(const qmField& field);
+bool FieldHoldsValue(const qmField& field, const Settings& settings);
 // The same answer; for a Date, Time or Alarm field whose value is text that reads as a
 // date, `text_date` also receives that date, so that the data need not read it again.
-bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date);
+bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date,
+                     const Settings& settings);
 
 // A known type code (0..6) that the writer can store.
 bool IsStorableCode(std::int32_t code);
@@ -24,10 +26,10 @@ bool IsStorableCode(std::int32_t code);
 // The field's data bytes as written, padding excluded. A Date or Alarm value given as text
 // that reads as a date is first replaced by that date. Error 6 when the data would exceed
 // 32767 bytes or a number does not fit its bytes; error 5 for a type code outside 0..6.
-std::vector<std::uint8_t> EncodeFieldData(qmField& field);
+std::vector<std::uint8_t> EncodeFieldData(qmField& field, const Settings& settings);
 // The same bytes, appended to `out`: the writer gathers every field's data in one buffer.
 // `text_date`, when given, is what FieldHoldsValue found the field's text to read as.
-void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out,
+void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Settings& settings,
                      const std::optional<DateTime>& text_date = std::nullopt);
 
 }  // namespace quillmate::pdb

@@ -56,11 +56,13 @@ bool IsLineEnd(char c) {
 
 FormattedDataReader::FormattedDataReader(const std::string& path, DataFormat format,
                                          std::vector<std::string> names,
-                                         std::vector<std::int32_t> codes, std::uint64_t max_bytes)
+                                         std::vector<std::int32_t> codes,
+                                         const RegionalSettings& regional, std::uint64_t max_bytes)
     : path_(path),
       format_(format),
       names_(std::move(names)),
       codes_(std::move(codes)),
+      regional_(regional),
       text_(ReadWholeFile(path, max_bytes)) {
   for (std::string& name : names_) name = ShownFieldName(name);
   if (std::string_view(text_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
@@ -162,10 +164,11 @@ std::size_t FormattedDataReader::ColumnOf(const std::string& key, std::size_t re
 std::string FormattedDataReader::ValueText(std::size_t column, const nlohmann::json& value,
                                            std::size_t record) const {
   if (value.is_null()) return std::string();
-  if (value.is_string()) return ClassicValueText(codes_[column], value.get<std::string>());
+  if (value.is_string())
+    return ClassicValueText(codes_[column], value.get<std::string>(), regional_);
   if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
   if (value.is_number_integer()) return value.dump();
-  if (value.is_number()) return FormatDouble(value.get<double>());
+  if (value.is_number()) return FormatDouble(value.get<double>(), regional_);
   Fail("record " + std::to_string(record) + ", field '" + names_[column] +
        "' holds a list or an object, not a value");
 }
@@ -313,7 +316,7 @@ bool FormattedDataReader::Next(std::vector<std::string>& values) {
   }
   values.resize(names_.size());
   for (std::size_t j = 0; j < names_.size(); ++j) {
-    values[j] = ClassicValueText(codes_[j], cells_[order_[j]]);
+    values[j] = ClassicValueText(codes_[j], cells_[order_[j]], regional_);
   }
   return true;
 }

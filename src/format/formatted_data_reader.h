@@ -20,9 +20,10 @@ class FormattedDataReader {
  public:
   // Reads the whole file (errors 53 and 75; a file larger than `max_bytes` is refused) and
   // checks its header; error 5, with the reason, when the file is not of `format` or its
-  // columns do not match `names`.
+  // columns do not match `names`. Values come back in the classic text of `regional`.
   FormattedDataReader(const std::string& path, DataFormat format, std::vector<std::string> names,
-                      std::vector<std::int32_t> codes, std::uint64_t max_bytes = 1ull << 30);
+                      std::vector<std::int32_t> codes, const RegionalSettings& regional,
+                      std::uint64_t max_bytes = 1ull << 30);
   ~FormattedDataReader();
   FormattedDataReader(const FormattedDataReader&) = delete;
   FormattedDataReader& operator=(const FormattedDataReader&) = delete;
@@ -53,6 +54,7 @@ class FormattedDataReader {
   DataFormat format_;
   std::vector<std::string> names_;
   std::vector<std::int32_t> codes_;
+  RegionalSettings regional_;
   std::string text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;            // CSV and JSON Lines: the line being read

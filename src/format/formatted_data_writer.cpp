@@ -31,7 +31,8 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
   return number;
 }
 
-nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text) {
+nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text,
+                                 const RegionalSettings& regional) {
   if (text.empty()) return nullptr;
   switch (code) {
     case kBoolean:
@@ -42,7 +43,7 @@ nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text) {
     case kDate:
     case kTime:
     case kAlarm:
-      return IsoValueText(code, text);
+      return IsoValueText(code, text, regional);
     default:
       return text;
   }
@@ -52,10 +53,12 @@ nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text) {
 
 FormattedDataWriter::FormattedDataWriter(const std::string& path, const FormatOptions& options,
                                          std::vector<std::string> names,
-                                         std::vector<std::int32_t> codes)
+                                         std::vector<std::int32_t> codes,
+                                         const RegionalSettings& regional)
     : options_(options),
       names_(std::move(names)),
       codes_(std::move(codes)),
+      regional_(regional),
       file_(std::make_unique<AtomicFileWriter>(path)) {
   for (std::string& name : names_) name = ShownFieldName(name);
   if (options_.format == DataFormat::kCsv) {
@@ -89,13 +92,13 @@ void FormattedDataWriter::WriteRecord(const std::vector<std::string>& values) {
   if (options_.format == DataFormat::kCsv) {
     for (std::size_t j = 0; j < values.size(); ++j) {
       if (j > 0) text_ += ',';
-      AppendCsvCell(options_.iso_dates ? IsoValueText(codes_[j], values[j]) : values[j]);
+      AppendCsvCell(options_.iso_dates ? IsoValueText(codes_[j], values[j], regional_) : values[j]);
     }
     text_ += "\r\n";
   } else {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     for (std::size_t j = 0; j < values.size(); ++j) {
-      record[names_[j]] = JsonValue(codes_[j], values[j]);
+      record[names_[j]] = JsonValue(codes_[j], values[j], regional_);
     }
     // Text from the database is valid UTF-8; should a byte not be, it is replaced rather
     // than the whole import failing.

@@ -15,10 +15,11 @@ class AtomicFileWriter;
 
 class FormattedDataWriter {
  public:
-  // The columns' field names and type codes, in the definition's order; error 75 when the
-  // file cannot be created.
+  // The columns' field names and type codes, in the definition's order; `regional` says how
+  // the values' classic text shows dates. Error 75 when the file cannot be created.
   FormattedDataWriter(const std::string& path, const FormatOptions& options,
-                      std::vector<std::string> names, std::vector<std::int32_t> codes);
+                      std::vector<std::string> names, std::vector<std::int32_t> codes,
+                      const RegionalSettings& regional);
   ~FormattedDataWriter();
   FormattedDataWriter(const FormattedDataWriter&) = delete;
   FormattedDataWriter& operator=(const FormattedDataWriter&) = delete;
@@ -36,6 +37,7 @@ class FormattedDataWriter {
   FormatOptions options_;
   std::vector<std::string> names_;
   std::vector<std::int32_t> codes_;
+  RegionalSettings regional_;
   std::unique_ptr<AtomicFileWriter> file_;
   std::string text_;
   bool first_record_ = true;

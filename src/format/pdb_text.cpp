@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "format/pdb_layout.h"
-#include "util/platform/ansi.h"
 
 namespace quillmate::pdb {
 
@@ -30,14 +29,15 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count) {
   return std::string(utf8);
 }
 
-void PutFixedText(std::span<std::uint8_t> destination, std::string_view text) {
-  const std::string ansi = ToAnsiFitting(text, destination.size());
+void PutFixedText(std::span<std::uint8_t> destination, std::string_view text,
+                  const CodePage& code_page) {
+  const std::string ansi = code_page.ToAnsiFitting(text, destination.size());
   std::fill(destination.begin(), destination.end(), std::uint8_t{0});
   std::copy_n(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size(), destination.begin());
 }
 
-bool NameFitsHeader(std::string_view name) {
-  return ToAnsi(name).size() < kNameWidth;
+bool NameFitsHeader(std::string_view name, const CodePage& code_page) {
+  return code_page.ToAnsi(name).size() < kNameWidth;
 }
 
 }  // namespace quillmate::pdb

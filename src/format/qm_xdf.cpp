@@ -93,7 +93,7 @@ void qmXDF::SetFieldNames(int index, const std::string& value) {
   if (index < 1 || index > num_fields_ || index > static_cast<int>(field_names_.size())) {
     Raise(err::kSubscript);
   }
-  field_names_[static_cast<std::size_t>(index - 1)] = FourCharacters(value);
+  field_names_[static_cast<std::size_t>(index - 1)] = FourCharacters(value, settings_.code_page);
 }
 
 std::int16_t qmXDF::FieldTypes(int index) const {
@@ -113,7 +113,8 @@ void qmXDF::SetFieldTypes(int index, std::int16_t value) {
 void qmXDF::Load(const std::string& NewFilename) {
   Filename = NewFilename;
   try {
-    TextDataReader reader = TextDataReader::FromFile(Filename, kMaxDefinitionBytes);
+    TextDataReader reader =
+        TextDataReader::FromFile(Filename, settings_.code_page, kMaxDefinitionBytes);
     SetDataFilename(reader.ReadValue());
     SetPDBFilename(reader.ReadValue());
     DatabaseName = reader.ReadValue();
@@ -135,7 +136,7 @@ void qmXDF::Load(const std::string& NewFilename) {
     for (int i = 1; i <= count; ++i) {
       SetFieldNames(i, reader.ReadValue());
       const std::string type_text = reader.ReadValue();
-      const std::int16_t type = Variant(type_text).ToInt16();
+      const std::int16_t type = Variant(type_text).ToInt16(settings_.regional);
       if (type < 0 || type > 6) {
         Raise(err::kInvalidCall, "Field " + std::to_string(i) + " has the type code " +
                                      std::to_string(type) + ", which is not one of 0 to 6");
@@ -145,13 +146,13 @@ void qmXDF::Load(const std::string& NewFilename) {
   } catch (const QmError& error) {
     RaiseNamingFile(error, "definition file", Filename);
   }
-  DataType = FourCharacters(DataType);
-  CreatorID = FourCharacters(CreatorID);
+  DataType = FourCharacters(DataType, settings_.code_page);
+  CreatorID = FourCharacters(CreatorID, settings_.code_page);
   IsChanged = false;
 }
 
 void qmXDF::Save() {
-  TextDataWriter writer;
+  TextDataWriter writer(settings_.code_page);
   writer.WriteText(DataFilename());
   writer.EndLine();
   writer.WriteText(PDBFilename());

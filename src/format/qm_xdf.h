@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "util/settings.h"
+
 namespace quillmate {
 
 class qmXDF {
  public:
+  // The definition file is read and written in the code page of its settings, and its type
+  // codes read as numbers by their regional settings; without settings, Settings{}.
+  qmXDF() = default;
+  explicit qmXDF(Settings settings) : settings_(std::move(settings)) {}
+  const Settings& XdfSettings() const { return settings_; }
+
   std::string Filename;
   bool IsChanged = false;
   std::string DatabaseName;
@@ -32,6 +40,7 @@ class qmXDF {
   void Save();
 
  private:
+  Settings settings_;
   std::string data_filename_;
   std::string pdb_filename_;
   std::int16_t num_fields_ = 0;

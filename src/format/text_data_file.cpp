@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "util/error.h"
-#include "util/platform/ansi.h"
 #include "util/platform/files.h"
 
 namespace quillmate {
@@ -68,10 +67,10 @@ std::string UnescapeValue(std::string_view value) {
   return ReplaceEscape(text, 'r', '\r');
 }
 
-TextDataWriter::TextDataWriter() = default;
+TextDataWriter::TextDataWriter(CodePage code_page) : code_page_(std::move(code_page)) {}
 
-TextDataWriter::TextDataWriter(const std::string& path)
-    : file_(std::make_unique<AtomicFileWriter>(path)) {
+TextDataWriter::TextDataWriter(const std::string& path, CodePage code_page)
+    : code_page_(std::move(code_page)), file_(std::make_unique<AtomicFileWriter>(path)) {
   text_.reserve(kStreamPieceBytes + kStreamPieceBytes / 4);
 }
 
@@ -109,7 +108,7 @@ void TextDataWriter::EndLine() {
 }
 
 void TextDataWriter::WriteGathered() {
-  file_->Write(ToAnsi(text_));
+  file_->Write(code_page_.ToAnsi(text_));
   text_.clear();
 }
 
@@ -119,7 +118,7 @@ void TextDataWriter::RequireInMemory() const {
 
 std::string TextDataWriter::AnsiBytes() const {
   RequireInMemory();
-  return ToAnsi(text_);
+  return code_page_.ToAnsi(text_);
 }
 
 void TextDataWriter::Save(const std::string& path) const {
@@ -151,20 +150,23 @@ bool IsPlainAscii(std::string_view bytes) {
 // or after it. Code pages that are not ASCII at all (UTF-16, EBCDIC) fail this, and so do
 // those in which plain characters change the meaning of what follows (UTF-7's "+",
 // HZ's "~{"), so the probe holds such sequences as well as every plain character.
-bool CodePageKeepsPlainAscii() {
+bool CodePageKeepsPlainAscii(const CodePage& code_page) {
   std::string probe = "+AGE-~{~}\t\r\n";
   for (char c = 0x20; c < 0x7F; ++c) probe += c;
-  return FromAnsi(probe) == probe;
+  return code_page.FromAnsi(probe) == probe;
 }
 
 }  // namespace
 
-TextDataReader TextDataReader::FromFile(const std::string& path, std::uint64_t max_bytes) {
+TextDataReader TextDataReader::FromFile(const std::string& path, const CodePage& code_page,
+                                        std::uint64_t max_bytes) {
   std::string bytes = ReadWholeFile(path, max_bytes);
   // Plain ASCII bytes are their own UTF-8: the file's bytes are kept as they are, instead of
   // a converted copy as large as the file.
-  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii()) return TextDataReader(std::move(bytes));
-  return TextDataReader(FromAnsi(bytes));
+  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii(code_page)) {
+    return TextDataReader(std::move(bytes));
+  }
+  return TextDataReader(code_page.FromAnsi(bytes));
 }
 
 std::size_t TextDataReader::NextValueStart(bool& line_start) const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/platform/code_page.h"
+
 namespace quillmate {
 
 // Replaces a double quote by "\q", then a line feed by "\n", then a carriage return by
@@ -27,9 +29,10 @@ class TextDataWriter {
   // The text a streaming writer gathers before it converts and writes it.
   static constexpr std::size_t kStreamPieceBytes = 256 * 1024;
 
-  TextDataWriter();
+  // The file is written in `code_page`.
+  explicit TextDataWriter(CodePage code_page);
   // Starts the file at `path`; error 75 when it cannot be created there.
-  explicit TextDataWriter(const std::string& path);
+  TextDataWriter(const std::string& path, CodePage code_page);
   ~TextDataWriter();
   TextDataWriter(const TextDataWriter&) = delete;
   TextDataWriter& operator=(const TextDataWriter&) = delete;
@@ -43,7 +46,7 @@ class TextDataWriter {
   // Ends the line with CR LF; a streaming writer may write the gathered lines (error 75).
   void EndLine();
 
-  // In memory: the file image in the ANSI code page.
+  // In memory: the file image in the writer's code page.
   std::string AnsiBytes() const;
   // In memory: creates or replaces the file atomically, the old file staying as it was on
   // failure.
@@ -59,6 +62,7 @@ class TextDataWriter {
 
   std::string text_;  // UTF-8, converted on output; when streaming, only what is not written
   bool at_line_start_ = true;
+  CodePage code_page_;
   std::unique_ptr<AtomicFileWriter> file_;  // null in memory
 };
 
@@ -79,9 +83,10 @@ class TextDataReader {
  public:
   // `utf8_text` is the file's content already converted from the ANSI code page.
   explicit TextDataReader(std::string utf8_text);
-  // Reads the whole file (errors 53 and 75 as ReadWholeFile raises them; a file larger
-  // than `max_bytes` is refused before it is read).
-  static TextDataReader FromFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
+  // Reads the whole file, written in `code_page` (errors 53 and 75 as ReadWholeFile raises
+  // them; a file larger than `max_bytes` is refused before it is read).
+  static TextDataReader FromFile(const std::string& path, const CodePage& code_page,
+                                 std::uint64_t max_bytes = 1ull << 30);
 
   // No value is left: only blanks (and, where a line begins, line ends) remain.
   bool AtEnd() const;

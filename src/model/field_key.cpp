@@ -5,7 +5,7 @@
 
 #include "model/qm_field.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 namespace {
@@ -38,7 +38,7 @@ void AppendHexByte(std::string& out, std::uint8_t byte, bool leading) {
   out.push_back(kHexDigits[byte & 0x0F]);
 }
 
-void AppendCharCode(std::string& out, std::string_view utf8_char) {
+void AppendCharCode(std::string& out, std::string_view utf8_char, const CodePage& code_page) {
   const auto first = static_cast<unsigned char>(utf8_char[0]);
   if (utf8_char.size() == 1 && first < 0x80) {
     // ANSI code pages agree with ASCII; skipping the conversion keeps key building cheap
@@ -46,7 +46,7 @@ void AppendCharCode(std::string& out, std::string_view utf8_char) {
     AppendHexByte(out, first, true);
     return;
   }
-  const std::string ansi = ToAnsi(utf8_char);
+  const std::string ansi = code_page.ToAnsi(utf8_char);
   if (ansi.empty()) {
     out.push_back('0');
     return;
@@ -61,7 +61,7 @@ void AppendCharCode(std::string& out, std::string_view utf8_char) {
 
 }  // namespace
 
-bool TryFieldKey(std::string_view name, std::string& key) {
+bool TryFieldKey(std::string_view name, std::string& key, const CodePage& code_page) {
   std::size_t ends[4];
   std::size_t pos = 0;
   for (std::size_t& end : ends) {
@@ -72,15 +72,15 @@ bool TryFieldKey(std::string_view name, std::string& key) {
   key.assign("ID:");
   std::size_t start = 0;
   for (std::size_t end : ends) {
-    AppendCharCode(key, name.substr(start, end - start));
+    AppendCharCode(key, name.substr(start, end - start), code_page);
     start = end;
   }
   return true;
 }
 
-std::string FieldKey(std::string_view name) {
+std::string FieldKey(std::string_view name, const CodePage& code_page) {
   std::string key;
-  if (!TryFieldKey(name, key)) Raise(err::kInvalidCall);
+  if (!TryFieldKey(name, key, code_page)) Raise(err::kInvalidCall);
   return key;
 }
 

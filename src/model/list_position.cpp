@@ -10,7 +10,7 @@ bool SelectsByPosition(const Variant& value) {
 }
 
 std::size_t PositionIndex(const Variant& value, std::size_t count) {
-  const double position = RoundHalfEven(value.ToDouble());
+  const double position = RoundHalfEven(value.NumberValue());
   // The negated test also refuses NaN.
   if (!(position >= 1 && position <= static_cast<double>(count))) Raise(err::kSubscript);
   return static_cast<std::size_t>(position) - 1;

@@ -14,33 +14,33 @@ constexpr double kFirstDay = -657434.0;
 constexpr double kDayAfterLast = 2958466.0;
 
 // Out of the classic date range a value has no date form and leaves the text empty.
-void GeneralDateOrEmpty(std::string& text, double value) {
+void GeneralDateOrEmpty(std::string& text, double value, const RegionalSettings& regional) {
   if (!std::isfinite(value) || value < kFirstDay || value >= kDayAfterLast) return;
-  AppendGeneralDate(text, value);
+  AppendGeneralDate(text, value, regional);
 }
 
-void DateText(std::string& text, const Variant& value) {
-  GeneralDateOrEmpty(text, RoundHalfEven(value.ToDouble()));
+void DateText(std::string& text, const Variant& value, const RegionalSettings& regional) {
+  GeneralDateOrEmpty(text, RoundHalfEven(value.ToDouble(regional)), regional);
 }
 
-void TimeText(std::string& text, const Variant& value) {
-  double time = value.ToDouble();
+void TimeText(std::string& text, const Variant& value, const RegionalSettings& regional) {
+  double time = value.ToDouble(regional);
   if (time >= 1) time -= std::floor(time);
-  GeneralDateOrEmpty(text, time);
+  GeneralDateOrEmpty(text, time, regional);
 }
 
-void AlarmText(std::string& text, const Variant& value) {
+void AlarmText(std::string& text, const Variant& value, const RegionalSettings& regional) {
   if (value.IsText()) {
     // Text that reads as a date shows in the general date form; other text stays as it
     // is rather than vanish from the output.
-    if (auto date = ParseDateTime(value.TextView())) {
-      GeneralDateOrEmpty(text, *date);
+    if (auto date = ParseDateTime(value.TextView(), regional)) {
+      GeneralDateOrEmpty(text, *date, regional);
     } else {
       text.assign(value.TextView());
     }
     return;
   }
-  GeneralDateOrEmpty(text, value.ToDate());
+  GeneralDateOrEmpty(text, value.ToDate(regional), regional);
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -60,13 +60,13 @@ bool ReadsAsTrue(std::string_view text) {
 
 }  // namespace
 
-std::string qmField::TextValue() const {
+std::string qmField::TextValue(const RegionalSettings& regional) const {
   std::string text;
-  TextValueInto(text);
+  TextValueInto(text, regional);
   return text;
 }
 
-void qmField::TextValueInto(std::string& text) const {
+void qmField::TextValueInto(std::string& text, const RegionalSettings& regional) const {
   text.clear();
   try {
     switch (Code) {
@@ -75,11 +75,11 @@ void qmField::TextValueInto(std::string& text) const {
         if (Value.IsText()) {
           text.assign(Value.TextView());
         } else {
-          text = Value.ToText();
+          text = Value.ToText(regional);
         }
         return;
       case kBoolean:
-        text = Value.ToDouble() != 0 ? "TRUE" : "FALSE";
+        text = Value.ToDouble(regional) != 0 ? "TRUE" : "FALSE";
         return;
       case kDate:
       case kTime:
@@ -88,11 +88,11 @@ void qmField::TextValueInto(std::string& text) const {
         // day 0 would turn it into a real value when the text is converted back.
         if (Value.IsEmpty()) return;
         if (Code == kDate) {
-          DateText(text, Value);
+          DateText(text, Value, regional);
         } else if (Code == kTime) {
-          TimeText(text, Value);
+          TimeText(text, Value, regional);
         } else {
-          AlarmText(text, Value);
+          AlarmText(text, Value, regional);
         }
         return;
       default:
@@ -116,8 +116,8 @@ void qmField::SetTextValue(const std::string& text) {
   }
 }
 
-std::string qmField::StoredText() const {
-  std::string text = Value.ToText();
+std::string qmField::StoredText(const RegionalSettings& regional) const {
+  std::string text = Value.ToText(regional);
   text.push_back('\0');
   return text;
 }

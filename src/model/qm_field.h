@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "util/compact_text.h"
+#include "util/platform/code_page.h"
+#include "util/platform/regional.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -22,9 +24,9 @@ enum FieldCode : std::int32_t {
   kAlarm = 6,
 };
 
-// "ID:" followed by the upper-case hexadecimal ANSI codes of the first four characters of
-// `name`. Error 5 when the name has fewer than four characters.
-std::string FieldKey(std::string_view name);
+// "ID:" followed by the upper-case hexadecimal codes in `code_page` of the first four
+// characters of `name`. Error 5 when the name has fewer than four characters.
+std::string FieldKey(std::string_view name, const CodePage& code_page);
 
 class qmField {
  public:
@@ -36,15 +38,16 @@ class qmField {
   std::int16_t Size = 0;   // data bytes in a database file, padding excluded
   std::int16_t Depth = 8;  // pixel size a picture is encoded at
 
-  std::string Key() const { return FieldKey(Name); }
-  // The value as text by type code; never fails (empty text when it cannot convert).
-  std::string TextValue() const;
+  std::string Key(const CodePage& code_page) const { return FieldKey(Name, code_page); }
+  // The value as text by type code, dates and numbers in the regional forms; never fails
+  // (empty text when it cannot convert).
+  std::string TextValue(const RegionalSettings& regional) const;
   // TextValue into `text`, reusing its room: for writing many values.
-  void TextValueInto(std::string& text) const;
+  void TextValueInto(std::string& text, const RegionalSettings& regional) const;
   // Sets the value from text by type code; never fails.
   void SetTextValue(const std::string& text);
   // The value's text followed by one zero character (the writer's AlphaNumeric data).
-  std::string StoredText() const;
+  std::string StoredText(const RegionalSettings& regional) const;
 };
 
 using qmFieldPtr = std::shared_ptr<qmField>;

@@ -22,13 +22,19 @@ bool StartsWithKeyMark(std::string_view text) {
 }  // namespace
 
 qmFields::qmFields(const qmFields& other)
-    : fields_(other.fields_),
+    : settings_(other.settings_),
+      fields_(other.fields_),
       keys_(other.keys_),
       rare_(other.rare_ ? std::make_unique<Rare>(*other.rare_) : nullptr) {}
 
 qmFields& qmFields::operator=(const qmFields& other) {
   if (this != &other) *this = qmFields(other);
   return *this;
+}
+
+const Settings& qmFields::ListSettings() const {
+  static const Settings kDefaults;
+  return settings_ ? *settings_ : kDefaults;
 }
 
 qmFields::Rare& qmFields::RareParts() {
@@ -53,7 +59,7 @@ qmFieldPtr qmFields::AddFieldIfNew(const std::string& Name, std::int32_t Code, s
     }
   }
   std::string key;
-  if (!TryFieldKey(Name, key)) Raise(err::kInvalidCall);
+  if (!TryFieldKey(Name, key, ListSettings().code_page)) Raise(err::kInvalidCall);
   if (HasKey(key)) return nullptr;
   return Append(Name, Code, Size, std::move(key));
 }
@@ -76,7 +82,10 @@ qmFieldPtr qmFields::Append(const std::string& Name, std::int32_t Code, std::int
   if (packed == kLongKey && !HasLongKeys()) RareParts().long_keys.resize(fields_.size());
   fields_.push_back(field);
   keys_.push_back(packed);
-  if (HasLongKeys()) rare_->long_keys.push_back(packed == kLongKey ? key : std::string());
+  // The first long key of a list made its room above, which is empty when the list was.
+  if (HasLongKeys() || packed == kLongKey) {
+    rare_->long_keys.push_back(packed == kLongKey ? key : std::string());
+  }
   if (HasIndex()) {
     rare_->index.emplace(KeyAt(fields_.size() - 1), field);
   } else if (fields_.size() > kIndexedFrom) {
@@ -168,15 +177,15 @@ qmFieldPtr qmFields::FindKey(std::string_view key) const {
   return index == kNoIndex ? nullptr : fields_[index];
 }
 
-qmFields::Lookup::Lookup(const Variant& vntIndexKey) {
+qmFields::Lookup::Lookup(const Variant& vntIndexKey, const Settings& settings) {
   try {
     if (SelectsByPosition(vntIndexKey)) {
       by_position_ = true;
       position_ = vntIndexKey;
       return;
     }
-    const std::string text = vntIndexKey.ToText();
-    const bool numeric = ParseNumber(text).has_value();
+    const std::string text = vntIndexKey.ToText(settings.regional);
+    const bool numeric = ParseNumber(text, settings.regional).has_value();
     if (numeric || StartsWithKeyMark(text)) {
       // Numeric text is a key too; no key is numeric, so it finds nothing.
       key_ = AsciiUpper(text);
@@ -184,7 +193,7 @@ qmFields::Lookup::Lookup(const Variant& vntIndexKey) {
     }
     // A name of ASCII characters compares by its packed key, no key text needed.
     packed_name_ = PackAsciiName(text);
-    if (!TryFieldKey(text, key_)) error_ = err::kInvalidCall;
+    if (!TryFieldKey(text, key_, settings.code_page)) error_ = err::kInvalidCall;
   } catch (const QmError& error) {
     error_ = error.Number();
   }
@@ -221,13 +230,13 @@ qmFields::Found qmFields::FindField(const Lookup& lookup, bool need_index) const
 }
 
 qmFieldPtr qmFields::Item(const Variant& vntIndexKey) const {
-  Found found = FindField(Lookup(vntIndexKey), false);
+  Found found = FindField(Lookup(vntIndexKey, ListSettings()), false);
   if (!found.field) Raise(found.error);
   return found.field;
 }
 
 qmFieldPtr qmFields::TryItem(const Variant& vntIndexKey) const {
-  return FindField(Lookup(vntIndexKey), false).field;
+  return FindField(Lookup(vntIndexKey, ListSettings()), false).field;
 }
 
 qmFieldPtr qmFields::TryItem(const Lookup& lookup) const {
@@ -257,7 +266,7 @@ bool qmFields::Exists(const Variant& vntIndexKey) const {
 }
 
 void qmFields::Remove(const Variant& vntIndexKey) {
-  Found found = FindField(Lookup(vntIndexKey), true);
+  Found found = FindField(Lookup(vntIndexKey, ListSettings()), true);
   if (!found.field) Raise(found.error);
   EraseAt(found.index);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/qm_field.h"
+#include "util/settings.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -22,7 +23,11 @@ class qmFields {
   // number, which then never matches) selects by position or key; text beginning "ID:" in
   // any case is a key; any other text is a field name. Errors: 9 for a position out of
   // range, 5 for a key or name not in the list.
+  //
+  // A list files its fields under the keys of its settings' code page and reads lookup
+  // values by their regional settings; a list made without settings uses Settings{}.
   qmFields() = default;
+  explicit qmFields(SettingsPtr settings) : settings_(std::move(settings)) {}
   qmFields(const qmFields& other);
   qmFields(qmFields&&) noexcept = default;
   qmFields& operator=(const qmFields& other);
@@ -38,6 +43,9 @@ class qmFields {
   void Remove(const Variant& vntIndexKey);
   void RemoveAll();
 
+  const Settings& ListSettings() const;
+  const SettingsPtr& SharedSettings() const { return settings_; }
+
   std::vector<qmFieldPtr>::const_iterator begin() const { return fields_.begin(); }
   std::vector<qmFieldPtr>::const_iterator end() const { return fields_.end(); }
 
@@ -46,7 +54,8 @@ class qmFields {
   // every record then neither converts the value to text nor reads it as a number again.
   class Lookup {
    public:
-    explicit Lookup(const Variant& vntIndexKey);
+    // `settings` are those of the lists it looks in.
+    Lookup(const Variant& vntIndexKey, const Settings& settings);
 
    private:
     friend class qmFields;
@@ -129,6 +138,7 @@ class qmFields {
   bool HasIndex() const { return rare_ && !rare_->index.empty(); }
   bool HasLongKeys() const { return rare_ && !rare_->long_keys.empty(); }
 
+  SettingsPtr settings_;  // null for Settings{}
   std::vector<qmFieldPtr> fields_;
   std::vector<PackedKey> keys_;  // key of each field, same positions
   std::unique_ptr<Rare> rare_;

@@ -26,6 +26,12 @@ Variant CopyPictureValue(const Variant& value) {
 
 }  // namespace
 
+qmRecordPtr qmRecords::NewRecord() const {
+  auto record = std::make_shared<qmRecord>();
+  record->Fields = qmFields(Structure.SharedSettings());
+  return record;
+}
+
 qmRecordPtr qmRecords::Item(const Variant& vntIndexKey) const {
   // The record list has no keys: text is no position.
   if (vntIndexKey.IsText()) Raise(err::kInvalidCall);
@@ -38,7 +44,7 @@ void qmRecords::AddRecord(qmRecordPtr Rec) {
 }
 
 qmRecordPtr qmRecords::Add() {
-  auto record = std::make_shared<qmRecord>();
+  auto record = NewRecord();
   if (Structure.Count() > 0) {
     CheckCountable(Structure.Count());
     record->Fields.Reserve(static_cast<std::size_t>(Structure.Count()));
@@ -69,7 +75,7 @@ qmRecordPtr qmRecords::Add() {
 qmRecordPtr qmRecords::Clone(const Variant& vntIndexKey) {
   const qmRecordPtr source = Item(vntIndexKey);
   CheckCountable(source->Fields.Count());
-  auto record = std::make_shared<qmRecord>();
+  auto record = NewRecord();
   record->Fields.Reserve(static_cast<std::size_t>(source->Fields.Count()));
   for (const qmFieldPtr& model : source->Fields) {
     qmFieldPtr field = record->Fields.AddField(model->Name, model->Code, model->Size);

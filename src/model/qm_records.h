@@ -13,6 +13,10 @@ namespace quillmate {
 
 class qmRecords {
  public:
+  qmRecords() = default;
+  // The lists of this database file their fields under `settings` (see qmFields).
+  explicit qmRecords(SettingsPtr settings) : Structure(std::move(settings)) {}
+
   qmFields Structure;
 
   std::int32_t Count() const { return static_cast<std::int32_t>(records_.size()); }
@@ -43,6 +47,8 @@ class qmRecords {
   qmFieldPtr AddToStructure(std::size_t position, const std::string& name, std::int32_t code,
                             std::int16_t size);
   void SortRecords(const std::string& Key, bool AZ, const std::string& Key2, bool AZ2);
+  // A record without fields whose list has Structure's settings.
+  qmRecordPtr NewRecord() const;
   // Reserves room for `count` records (the reader knows the count up front).
   void Reserve(std::size_t count) { records_.reserve(count); }
 

@@ -18,7 +18,7 @@ namespace {
 
 double NumberOf(const Variant& key) {
   if (key.IsPictureValue()) return 0;
-  return key.ToDouble();
+  return key.NumberValue();
 }
 
 // NaN cannot come from a database, but a caller may store one; it orders below every
@@ -30,7 +30,7 @@ int CompareNumbers(double a, double b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int CompareTexts(const std::string& a, const std::string& b) {
+int CompareTexts(std::string_view a, std::string_view b) {
   if (a.empty() || b.empty()) return static_cast<int>(!a.empty()) - static_cast<int>(!b.empty());
   const int order = CompareTextNoCase(a, b);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -110,14 +110,15 @@ void SortTable(std::vector<SortEntry>& table, bool two_keys, bool az, bool az2) 
 
 }  // namespace
 
-Variant SortKeyValue(const qmRecord& record, const std::string& field_name) {
+Variant SortKeyValue(const qmRecord& record, const std::string& field_name,
+                     const RegionalSettings& regional) {
   const Variant empty_text{std::string()};
   if (field_name.empty()) return empty_text;
   const qmFieldPtr field = record.Fields.TryItem(Variant(field_name));
   if (!field || field->Code == kDINK) return empty_text;
   const Variant& value = field->Value;
   try {
-    if (value.IsNumeric()) return Variant(value.ToDouble());
+    if (value.IsNumeric(regional)) return Variant(value.ToDouble(regional));
   } catch (const QmError&) {
   }
   if (value.IsText() || value.IsDateValue()) return value;
@@ -128,7 +129,7 @@ Variant SortKeyValue(const qmRecord& record, const std::string& field_name) {
 int CompareSortKeys(const Variant& a, const Variant& b) {
   const bool a_text = a.IsText();
   const bool b_text = b.IsText();
-  if (a_text && b_text) return CompareTexts(a.ToText(), b.ToText());
+  if (a_text && b_text) return CompareTexts(a.TextView(), b.TextView());
   if (a_text != b_text) return a_text ? 1 : -1;
   return CompareNumbers(NumberOf(a), NumberOf(b));
 }
@@ -140,14 +141,16 @@ void qmRecords::SortRecords(const std::string& Key, bool AZ, const std::string& 
   }
   if (n == 0) return;
 
-  // Each record's keys are computed once, before any comparison.
+  // Each record's keys are computed once, before any comparison, by the settings the
+  // database's lists were made with.
+  const RegionalSettings& regional = Structure.ListSettings().regional;
   std::vector<Variant> first_keys;
   std::vector<Variant> second_keys;
   first_keys.reserve(n);
   second_keys.reserve(n);
   for (const qmRecordPtr& record : records_) {
-    first_keys.push_back(SortKeyValue(*record, Key));
-    second_keys.push_back(SortKeyValue(*record, Key2));
+    first_keys.push_back(SortKeyValue(*record, Key, regional));
+    second_keys.push_back(SortKeyValue(*record, Key2, regional));
   }
   const std::vector<std::int16_t> first_ranks = RankKeys(first_keys);
   const std::vector<std::int16_t> second_ranks = RankKeys(second_keys);

@@ -13,14 +13,13 @@
 
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_bitmap_layout.h"
-#include "util/picture.h"
-#include "model/field_key.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
+#include "model/field_key.h"
 #include "pdb/qm_database.h"
 #include "util/byte_order.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/picture.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 
@@ -37,15 +36,16 @@ constexpr std::int64_t kFreePicturePixels = std::int64_t{1} << 20;
 constexpr double kFirstDateValue = -657434;
 constexpr double kLastDateValue = 2958465;
 
-std::string TextFromAnsi(std::span<const std::uint8_t> bytes) {
-  return FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::string TextFromAnsi(std::span<const std::uint8_t> bytes, const CodePage& code_page) {
+  return code_page.FromAnsi(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A field name as stored: its 4 bytes, zero bytes kept. A multi-byte code page may turn
 // them into fewer characters; zero characters fill the name up to 4 again, so every name
 // read has a key, and writing it back gives the same 4 bytes.
-std::string FieldNameFromFile(std::span<const std::uint8_t> bytes) {
-  std::string name = TextFromAnsi(bytes);
+std::string FieldNameFromFile(std::span<const std::uint8_t> bytes, const CodePage& code_page) {
+  std::string name = TextFromAnsi(bytes, code_page);
   for (std::size_t n = CharacterCount(name); n < kCodeWidth; ++n) name.push_back('\0');
   return name;
 }
@@ -83,8 +83,9 @@ struct Descriptor {
 
 class RecordReader {
  public:
-  RecordReader(std::span<const std::uint8_t> bytes, const std::string& display_name)
-      : bytes_(bytes), display_name_(display_name) {}
+  RecordReader(std::span<const std::uint8_t> bytes, const std::string& display_name,
+               const SettingsPtr& settings)
+      : bytes_(bytes), display_name_(display_name), settings_(settings) {}
 
   [[noreturn]] void Damaged(const std::string& where) const {
     Raise(kReaderDamaged, "The database " + display_name_ + " is damaged: " + where + ".",
@@ -145,6 +146,7 @@ class RecordReader {
     std::size_t p = CheckLayout(i);
     const std::vector<Descriptor>& descriptors = descriptors_;
     auto record = std::make_shared<qmRecord>();
+    record->Fields = qmFields(settings_);
     record->Fields.Reserve(descriptors.size());
     // The record owns its fields; plain pointers spare a reference count per field.
     std::vector<qmField*>& fields = fields_;
@@ -160,7 +162,8 @@ class RecordReader {
         field->Depth = kept.depth;
       } else if (size > 0) {
         // Decoded straight from the file's bytes, which were checked above.
-        field->Value = qmDatabase::DecodeFieldValue(field->Code, bytes_.subspan(p, size));
+        field->Value =
+            qmDatabase::DecodeFieldValue(field->Code, bytes_.subspan(p, size), CodePageOf());
         if (field->Code == kDINK) {
           field->Depth = BitmapWorker().Depth;
           if (keep_) keep_->pictures.push_back({field->Value, field->Depth});
@@ -207,7 +210,7 @@ class RecordReader {
       if (size > 0 && (d.code == kDate || d.code == kDINK)) {
         std::int16_t depth = 0;
         try {
-          values[j] = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(p, size));
+          values[j] = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(p, size), CodePageOf());
           if (d.code == kDINK) depth = BitmapWorker().Depth;
         } catch (const QmError& error) {
           if (damaged_ == nullptr) throw;
@@ -239,7 +242,8 @@ class RecordReader {
       if (decoded) {
         added->Value = values[j];
       } else if (size > 0) {
-        added->Value = qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(positions[j], size));
+        added->Value =
+            qmDatabase::DecodeFieldValue(d.code, bytes_.subspan(positions[j], size), CodePageOf());
       }
     }
   }
@@ -342,10 +346,10 @@ class RecordReader {
     // place takes each new one.
     constexpr std::size_t kNamesKept = 64;
     if (names_.size() == kNamesKept) names_.pop_back();
-    std::string name = FieldNameFromFile(bytes);
+    std::string name = FieldNameFromFile(bytes, CodePageOf());
     std::string key;
     std::uint32_t number = kNoKey;
-    if (TryFieldKey(name, key)) {
+    if (TryFieldKey(name, key, CodePageOf())) {
       number =
           key_numbers_.emplace(key, static_cast<std::uint32_t>(key_numbers_.size())).first->second;
     }
@@ -390,8 +394,11 @@ class RecordReader {
     pixel_budget_ -= width * height;
   }
 
+  const CodePage& CodePageOf() const { return settings_->code_page; }
+
   std::span<const std::uint8_t> bytes_;
   const std::string& display_name_;
+  const SettingsPtr& settings_;
   std::size_t budget_ = 0;
   std::vector<Descriptor> descriptors_;
   std::vector<KnownName> names_;
@@ -428,7 +435,7 @@ void qmDatabase::ReadDatabase(const std::string& path) {
 void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
                                    const std::string& display_name) {
   const std::int16_t count = ReadHeader(bytes, display_name);
-  if (count > 0) RecordReader(bytes, display_name).ReadAll(Records, count);
+  if (count > 0) RecordReader(bytes, display_name, settings_).ReadAll(Records, count);
 }
 
 void qmDatabase::ReadDatabaseRecordByRecord(
@@ -448,13 +455,13 @@ void qmDatabase::ReadDatabaseBytesRecordByRecord(
 
   // Each record is let go before the next is read, so the memory one took serves the next.
   RecordReader::KeptPictures pictures;
-  RecordReader check(bytes, display_name);
+  RecordReader check(bytes, display_name, settings_);
   check.KeepPicturesIn(&pictures);
   if (count > 0) check.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) check.CheckRecord(i, Records);
 
   ready(count);
-  RecordReader hand_out(bytes, display_name);
+  RecordReader hand_out(bytes, display_name, settings_);
   hand_out.TakePicturesFrom(&pictures);
   if (count > 0) hand_out.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) each(i, *hand_out.ReadRecord(i));
@@ -478,7 +485,7 @@ void qmDatabase::SalvageDatabaseBytes(
   const std::int32_t count = std::max<std::int16_t>(ReadHeader(bytes, display_name), 0);
 
   RecordReader::KeptPictures pictures;
-  RecordReader check(bytes, display_name);
+  RecordReader check(bytes, display_name, settings_);
   check.KeepPicturesIn(&pictures);
   check.SalvageInto(&damaged);
   if (count > 0) check.Begin(count);
@@ -497,7 +504,7 @@ void qmDatabase::SalvageDatabaseBytes(
   if (!each) return;
   // The records kept passed every check above with more of the budgets left, so they
   // pass again here.
-  RecordReader hand_out(bytes, display_name);
+  RecordReader hand_out(bytes, display_name, settings_);
   hand_out.TakePicturesFrom(&pictures);
   if (count > 0) hand_out.Begin(count);
   for (std::int32_t i = 1; i <= count; ++i) {
@@ -508,13 +515,14 @@ void qmDatabase::SalvageDatabaseBytes(
 std::int16_t qmDatabase::ReadHeader(std::span<const std::uint8_t> bytes,
                                     const std::string& display_name) {
   if (bytes.size() < kHeaderSize)
-    RecordReader(bytes, display_name).Damaged("it is shorter than the 78-byte header");
+    RecordReader(bytes, display_name, settings_).Damaged("it is shorter than the 78-byte header");
   const auto header = bytes.first(kHeaderSize);
 
   // A name of 32 characters fills its field without a zero byte and is read whole.
   const auto name_field = header.subspan(kNameOffset, kNameWidth);
   const auto name_end = std::find(name_field.begin(), name_field.end(), std::uint8_t{0});
-  name_ = TextFromAnsi(name_field.first(static_cast<std::size_t>(name_end - name_field.begin())));
+  name_ = TextFromAnsi(name_field.first(static_cast<std::size_t>(name_end - name_field.begin())),
+                       DatabaseSettings().code_page);
 
   Flags = BytesToInt16(header.subspan(kAttributesOffset, 2));
   Version = BytesToInt16(header.subspan(kVersionOffset, 2));
@@ -528,8 +536,8 @@ std::int16_t qmDatabase::ReadHeader(std::span<const std::uint8_t> bytes,
     Raise(kReaderEncrypted, "Database encrypted.", kReaderErrorSource);
   }
 
-  DataType = TextFromAnsi(header.subspan(kTypeOffset, kCodeWidth));
-  creator_ = TextFromAnsi(header.subspan(kCreatorOffset, kCodeWidth));
+  DataType = TextFromAnsi(header.subspan(kTypeOffset, kCodeWidth), DatabaseSettings().code_page);
+  creator_ = TextFromAnsi(header.subspan(kCreatorOffset, kCodeWidth), DatabaseSettings().code_page);
   return BytesToInt16(header.subspan(kRecordCountOffset, 2));
 }
 
@@ -539,12 +547,13 @@ std::uint32_t qmDatabase::RecordOffset(std::span<const std::uint8_t> file, std::
   return BytesToUInt32(b[0], b[1], b[2], b[3]);
 }
 
-Variant qmDatabase::DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes) {
+Variant qmDatabase::DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
+                                     const CodePage& code_page) {
   if (bytes.size() < MinimumDataSize(code)) Raise(err::kSubscript);
   switch (code) {
     case kAlphaNumeric: {
       // Every zero character goes, not only the terminating one.
-      std::string text = TextFromAnsi(bytes);
+      std::string text = TextFromAnsi(bytes, code_page);
       std::erase(text, '\0');
       return Variant(std::move(text));
     }

@@ -12,8 +12,8 @@
 #include "format/field_data.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
-#include "pdb/qm_database.h"
 #include "format/unique_id_seed.h"
+#include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
@@ -78,12 +78,13 @@ class RecordBodies {
   }
 
   // Appends the field's data padded to an even length; returns its size unpadded.
-  std::size_t AppendField(qmField& field, const std::optional<DateTime>& text_date) {
+  std::size_t AppendField(qmField& field, const std::optional<DateTime>& text_date,
+                          const Settings& settings) {
     // A block takes a field only where the largest data a field can have still fits.
     constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
     std::vector<std::uint8_t>& block = BlockWithRoom(kRoomForAnyField);
     const std::size_t before = block.size();
-    AppendFieldData(field, block, text_date);
+    AppendFieldData(field, block, settings, text_date);
     const std::size_t size = block.size() - before;
     if (size % 2 != 0) block.push_back(0);
     return size;
@@ -108,12 +109,13 @@ class RecordBodies {
 // name to the code page again.
 class DescriptorNames {
  public:
-  void Put(std::span<std::uint8_t> destination, std::size_t position, std::string_view name) {
+  void Put(std::span<std::uint8_t> destination, std::size_t position, std::string_view name,
+           const CodePage& code_page) {
     if (position >= known_.size()) known_.resize(position + 1);
     Known& known = known_[position];
     if (!known.made || known.name != name) {
       known.name = name;
-      PutFixedText(known.bytes, name);
+      PutFixedText(known.bytes, name, code_page);
       known.made = true;
     }
     std::copy(known.bytes.begin(), known.bytes.end(), destination.begin());
@@ -175,7 +177,7 @@ void qmDatabase::AddRecordToSave(qmRecord& record) {
   try {
     for (const qmFieldPtr& field : record.Fields) {
       std::optional<DateTime> text_date;
-      const bool keep = pdb::FieldHoldsValue(*field, text_date);
+      const bool keep = pdb::FieldHoldsValue(*field, text_date, DatabaseSettings());
       plan.drop.push_back(!keep);
       if (keep) plan.text_dates.push_back(text_date);
     }
@@ -187,7 +189,7 @@ void qmDatabase::AddRecordToSave(qmRecord& record) {
   record.Fields.RemoveWhere([&](const qmField&) { return plan.drop[next++] != 0; });
   if (plan.data_failure) return;
   try {
-    PlanRecord(plan, record, record_number, plan.text_dates);
+    PlanRecord(plan, record, record_number, plan.text_dates, DatabaseSettings());
   } catch (...) {
     plan.data_failure = std::current_exception();
   }
@@ -223,7 +225,9 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
   SavePlan plan;
   PlanHeader(plan, Records.Count());
   std::int32_t record_number = 0;
-  for (const qmRecordPtr& record : Records) PlanRecord(plan, *record, ++record_number, {});
+  for (const qmRecordPtr& record : Records) {
+    PlanRecord(plan, *record, ++record_number, {}, DatabaseSettings());
+  }
   std::vector<std::uint8_t> image;
   image.reserve(plan.length);
   WriteSavedBytes(plan, image, [] {});
@@ -241,15 +245,15 @@ void qmDatabase::PlanHeader(SavePlan& plan, std::int32_t record_count) const {
 
   const std::span<std::uint8_t> h(plan.header);
   // Palm OS keeps at most 31 bytes of the name and a terminating zero.
-  PutFixedText(h.subspan(kNameOffset, kNameWidth - 1), name_);
+  PutFixedText(h.subspan(kNameOffset, kNameWidth - 1), name_, DatabaseSettings().code_page);
   h[kNameOffset + kNameWidth - 1] = 0;
   PutInt16(h, kAttributesOffset, kBackupAttribute);
   PutInt16(h, kVersionOffset, Version);
   PutStoredDate(h, kCreationDateOffset, creation_date_, kNewCreationDateBytes);
   PutStoredDate(h, kModificationDateOffset, modification_date_, kNewModificationDateBytes);
   PutInt32(h, kModificationNumberOffset, Mods + 1);
-  PutFixedText(h.subspan(kTypeOffset, kCodeWidth), DataType);
-  PutFixedText(h.subspan(kCreatorOffset, kCodeWidth), creator_);
+  PutFixedText(h.subspan(kTypeOffset, kCodeWidth), DataType, DatabaseSettings().code_page);
+  PutFixedText(h.subspan(kCreatorOffset, kCodeWidth), creator_, DatabaseSettings().code_page);
   plan.seed = UniqueIdSeedAt(NowLocal());
   PutBigEndian(h, kUniqueIdSeedOffset, plan.seed, 4);
   PutInt16(h, kRecordCountOffset, n);
@@ -258,7 +262,8 @@ void qmDatabase::PlanHeader(SavePlan& plan, std::int32_t record_count) const {
 
 // Pending window events run once per record so a long save keeps the window alive.
 void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
-                            std::span<const std::optional<DateTime>> text_dates) {
+                            std::span<const std::optional<DateTime>> text_dates,
+                            const Settings& settings) {
   Ui().ProcessPendingEvents();
   const std::int32_t k = record.Fields.Count();
   if (k > kMaxCount) Raise(err::kOverflow);
@@ -274,7 +279,8 @@ void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t recor
                                    std::to_string(field->Code) + " cannot be stored.");
     }
     const std::size_t size = plan.bodies.AppendField(
-        *field, position < text_dates.size() ? text_dates[position] : std::optional<DateTime>());
+        *field, position < text_dates.size() ? text_dates[position] : std::optional<DateTime>(),
+        settings);
     ++position;
     field->Size = static_cast<std::int16_t>(size);
     body += size + size % 2;
@@ -286,7 +292,8 @@ void qmDatabase::PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t recor
   std::size_t at = kFieldCountSize;
   position = 0;
   for (const qmFieldPtr& field : record.Fields) {
-    plan.names.Put(d.subspan(at + kDescriptorNameOffset, kCodeWidth), position++, field->Name);
+    plan.names.Put(d.subspan(at + kDescriptorNameOffset, kCodeWidth), position++, field->Name,
+                   settings.code_page);
     PutInt16(d, at + kDescriptorCodeOffset, field->Code);
     PutInt16(d, at + kDescriptorSizeOffset, field->Size);
     at += kFieldDescriptorSize;

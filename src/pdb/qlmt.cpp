@@ -3,7 +3,7 @@
 namespace quillmate {
 
 std::unique_ptr<qmDatabase> QLMT::OpenDatabase(const std::string& Filename) {
-  auto database = std::make_unique<qmDatabase>();
+  auto database = std::make_unique<qmDatabase>(settings_);
   database->ReadDatabase(Filename);
   // FillStructure passes over fields met a second time and never fails, so nothing is
   // left pending for the caller.
@@ -12,7 +12,7 @@ std::unique_ptr<qmDatabase> QLMT::OpenDatabase(const std::string& Filename) {
 }
 
 std::unique_ptr<qmDatabase> QLMT::NewDatabase() {
-  return std::make_unique<qmDatabase>();
+  return std::make_unique<qmDatabase>(settings_);
 }
 
 void QLMT::ListLoad(ListObject& List, const std::string& dbFilename, const std::string& FieldName,

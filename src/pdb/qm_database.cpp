@@ -13,6 +13,12 @@ qmDatabase::~qmDatabase() {
   ReleaseBitmapWorker();
 }
 
+qmDatabase::qmDatabase() : qmDatabase(std::make_shared<const Settings>()) {}
+
+qmDatabase::qmDatabase(SettingsPtr settings)
+    : Records(settings ? settings : std::make_shared<const Settings>()),
+      settings_(Records.Structure.SharedSettings()) {}
+
 void qmDatabase::SetName(const std::string& value) {
   name_ = pdb::FirstCharacters(value, pdb::kNameWidth);
 }

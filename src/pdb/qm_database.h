@@ -34,7 +34,10 @@ struct ReadDamage {
 
 class qmDatabase {
  public:
-  qmDatabase() = default;
+  // Settings{}.
+  qmDatabase();
+  // The file's text is in `settings`' code page, and its lists are made with them.
+  explicit qmDatabase(SettingsPtr settings);
   ~qmDatabase();  // also unloads the shared bitmap worker
   qmDatabase(const qmDatabase&) = delete;
   qmDatabase& operator=(const qmDatabase&) = delete;
@@ -111,7 +114,11 @@ class qmDatabase {
   // The value of one field's data bytes by type code; empty for an unknown code.
   // Error 9 when the bytes are too few for the type; error 6 for a Date outside the
   // range of date values.
-  static Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes);
+  static Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
+                                  const CodePage& code_page);
+  // The settings the database was made with (Settings{} when none).
+  const Settings& DatabaseSettings() const { return *settings_; }
+  const SettingsPtr& SharedSettings() const { return settings_; }
 
  private:
   // What the writer's size pass leaves for its write pass: the header and every record's
@@ -125,7 +132,8 @@ class qmDatabase {
   // field count and descriptors. `text_dates`, when not empty, holds for each field by
   // position the date its text was found to read as, if it was.
   static void PlanRecord(SavePlan& plan, qmRecord& record, std::int32_t record_number,
-                         std::span<const std::optional<DateTime>> text_dates);
+                         std::span<const std::optional<DateTime>> text_dates,
+                         const Settings& settings);
   // The write pass: appends the file's bytes to `out` in order, calling `take_piece` after
   // each part so that a caller may take what has gathered.
   static void WriteSavedBytes(const SavePlan& plan, std::vector<std::uint8_t>& out,
@@ -139,6 +147,7 @@ class qmDatabase {
 
   // Held by shared_ptr so that this header needs no definition of SavePlan.
   std::shared_ptr<SavePlan> pending_save_;
+  SettingsPtr settings_;  // never null
   std::string name_;
   std::string creator_;
   std::int32_t creation_date_ = 0;

@@ -60,7 +60,8 @@ class BusyScope {
 
 }  // namespace
 
-QLMTController::QLMTController(PickerService& pickers) : pickers_(pickers) {}
+QLMTController::QLMTController(PickerService& pickers, Settings settings)
+    : pickers_(pickers), settings_(std::move(settings)) {}
 
 void QLMTController::Load() {
   ResetForm();
@@ -278,7 +279,7 @@ void QLMTController::OpenDefinition() {
 }
 
 void QLMTController::OpenDefinitionFile(const std::string& path) {
-  CurrentXDF_ = std::make_unique<qmXDF>();
+  CurrentXDF_ = std::make_unique<qmXDF>(settings_);
   ClearStatus();
   gAddStatus("Opening XDF File");
   try {
@@ -372,7 +373,7 @@ void QLMTController::ConvertNow() {
       return;
     }
     if (CurrentXDF_ == nullptr) {
-      CurrentXDF_ = std::make_unique<qmXDF>();
+      CurrentXDF_ = std::make_unique<qmXDF>(settings_);
       CurrentXDF_->SetPDBFilename(state_.txtInputFilename.text);
       CurrentXDF_->SetDataFilename(state_.txtDestFilename.text);
     }

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "app/conversion_runs.h"
+#include "format/qm_xdf.h"
 #include "ui/main_form_state.h"
 #include "ui/pickers.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 
 class QLMTController : public StatusSink {
  public:
-  explicit QLMTController(PickerService& pickers);
+  // Definitions are read and written, and conversions run, with `settings`.
+  QLMTController(PickerService& pickers, Settings settings);
 
   const MainFormState& State() const { return state_; }
   // The open definition, or nullptr.
@@ -74,6 +75,7 @@ class QLMTController : public StatusSink {
   void StateChanged();
 
   PickerService& pickers_;
+  Settings settings_;
   MainFormState state_;
   std::unique_ptr<qmXDF> CurrentXDF_;
   bool busy_ = false;

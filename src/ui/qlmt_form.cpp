@@ -101,12 +101,13 @@ QToolButton* LargeButton(const QString& caption, const QIcon& picture, const cha
 
 }  // namespace
 
-QLMTForm::QLMTForm(PickerService* pickers, QWidget* parent) : QWidget(parent) {
+QLMTForm::QLMTForm(const Settings& settings, PickerService* pickers, QWidget* parent)
+    : QWidget(parent) {
   if (pickers == nullptr) {
     own_pickers_ = std::make_unique<DialogPickers>(this);
     pickers = own_pickers_.get();
   }
-  controller_ = std::make_unique<QLMTController>(*pickers);
+  controller_ = std::make_unique<QLMTController>(*pickers, settings);
   controller_->on_status_changed = [this] { ShowStatus(); };
   controller_->on_state_changed = [this] { Render(); };
 

@@ -26,7 +26,9 @@ class QLMTForm : public QWidget, public StatusSink {
 
  public:
   // `pickers` answers the file and folder questions; nullptr uses the picker dialogs.
-  explicit QLMTForm(PickerService* pickers = nullptr, QWidget* parent = nullptr);
+  // The conversions run with `settings`, read once when the window program starts.
+  explicit QLMTForm(const Settings& settings, PickerService* pickers = nullptr,
+                    QWidget* parent = nullptr);
   ~QLMTForm() override;
 
   // Appends one line to the status log and shows it at once.

@@ -7,6 +7,7 @@
 #include "ui/qlmt_form.h"
 #include "ui/qt_user_interface.h"
 #include "util/platform/user_interface.h"
+#include "util/settings.h"
 
 namespace quillmate {
 namespace {
@@ -39,7 +40,8 @@ int RunWindowRoad(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quillmate File Conversion Utility"));
   QtUserInterface qt_ui;
   ScopedUi ui(qt_ui);
-  QLMTForm form;
+  // The window program's settings, read once and passed to the conversions it runs.
+  QLMTForm form(Settings::FromEnvironment());
   form.show();
   return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 // start and passed down as a value.
 #pragma once
 
+#include <memory>
+
 #include "util/platform/code_page.h"
 #include "util/platform/regional.h"
 
@@ -17,5 +19,8 @@ struct Settings {
   // system's own is used.
   static Settings FromEnvironment();
 };
+
+// Settings shared by the lists of one database, which keep them as long as any list does.
+using SettingsPtr = std::shared_ptr<const Settings>;
 
 }  // namespace quillmate

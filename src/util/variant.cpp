@@ -88,7 +88,7 @@ bool Variant::IsNumberValue() const {
   }
 }
 
-bool Variant::IsNumeric() const {
+bool Variant::IsNumeric(const RegionalSettings& regional) const {
   switch (type_) {
     case VarType::kEmpty:
     case VarType::kBool:
@@ -97,30 +97,30 @@ bool Variant::IsNumeric() const {
     case VarType::kDouble:
       return true;
     case VarType::kText:
-      return ParseNumber(text_).has_value();
+      return ParseNumber(text_, regional).has_value();
     default:
       return false;
   }
 }
 
-bool Variant::TryDate(DateTime& value) const {
+bool Variant::TryDate(DateTime& value, const RegionalSettings& regional) const {
   if (type_ == VarType::kDate) {
     value = number_;
     return true;
   }
   if (type_ != VarType::kText) return false;
-  const std::optional<DateTime> date = ParseDateTime(text_);
+  const std::optional<DateTime> date = ParseDateTime(text_, regional);
   if (date) value = *date;
   return date.has_value();
 }
 
-bool Variant::IsDate() const {
+bool Variant::IsDate(const RegionalSettings& regional) const {
   if (type_ == VarType::kDate) return true;
-  if (type_ == VarType::kText) return ParseDateTime(text_).has_value();
+  if (type_ == VarType::kText) return ParseDateTime(text_, regional).has_value();
   return false;
 }
 
-std::string Variant::ToText() const {
+std::string Variant::ToText(const RegionalSettings& regional) const {
   switch (type_) {
     case VarType::kEmpty:
       return {};
@@ -132,21 +132,21 @@ std::string Variant::ToText() const {
     case VarType::kInt32:
       return std::to_string(static_cast<long long>(number_));
     case VarType::kDouble:
-      return FormatDouble(number_);
+      return FormatDouble(number_, regional);
     case VarType::kDate:
-      return FormatGeneralDate(number_);
+      return FormatGeneralDate(number_, regional);
     case VarType::kPicture:
       break;
   }
   Raise(err::kTypeMismatch);
 }
 
-double Variant::ToDouble() const {
+double Variant::ToDouble(const RegionalSettings& regional) const {
   switch (type_) {
     case VarType::kEmpty:
       return 0;
     case VarType::kText:
-      if (auto number = ParseNumber(text_)) return *number;
+      if (auto number = ParseNumber(text_, regional)) return *number;
       break;
     case VarType::kPicture:
       break;
@@ -156,7 +156,7 @@ double Variant::ToDouble() const {
   Raise(err::kTypeMismatch);
 }
 
-bool Variant::ToBool() const {
+bool Variant::ToBool(const RegionalSettings& regional) const {
   if (type_ == VarType::kText) {
     std::string upper = UpperCase(text_);
     auto first = upper.find_first_not_of(' ');
@@ -165,7 +165,7 @@ bool Variant::ToBool() const {
     if (trimmed == "TRUE") return true;
     if (trimmed == "FALSE") return false;
   }
-  return ToDouble() != 0;
+  return ToDouble(regional) != 0;
 }
 
 namespace {
@@ -178,20 +178,20 @@ double CheckedRound(double value, double low, double high) {
 
 }  // namespace
 
-std::int16_t Variant::ToInt16() const {
-  return static_cast<std::int16_t>(CheckedRound(ToDouble(), -32768.0, 32767.0));
+std::int16_t Variant::ToInt16(const RegionalSettings& regional) const {
+  return static_cast<std::int16_t>(CheckedRound(ToDouble(regional), -32768.0, 32767.0));
 }
 
-std::int32_t Variant::ToInt32() const {
-  return static_cast<std::int32_t>(CheckedRound(ToDouble(), -2147483648.0, 2147483647.0));
+std::int32_t Variant::ToInt32(const RegionalSettings& regional) const {
+  return static_cast<std::int32_t>(CheckedRound(ToDouble(regional), -2147483648.0, 2147483647.0));
 }
 
-DateTime Variant::ToDate() const {
+DateTime Variant::ToDate(const RegionalSettings& regional) const {
   switch (type_) {
     case VarType::kEmpty:
       return 0;
     case VarType::kText:
-      if (auto date = ParseDateTime(text_)) return *date;
+      if (auto date = ParseDateTime(text_, regional)) return *date;
       break;
     case VarType::kPicture:
       break;
@@ -199,6 +199,11 @@ DateTime Variant::ToDate() const {
       return number_;
   }
   Raise(err::kTypeMismatch);
+}
+
+double Variant::NumberValue() const {
+  if (type_ == VarType::kText || type_ == VarType::kPicture) Raise(err::kTypeMismatch);
+  return number_;
 }
 
 PicturePtr Variant::ToPicture() const {
@@ -225,7 +230,7 @@ double RoundHalfEven(double value) {
   return std::nearbyint(value);
 }
 
-std::string FormatDouble(double value) {
+std::string FormatDouble(double value, const RegionalSettings& regional) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   if (value == 0) return "0";
@@ -239,7 +244,7 @@ std::string FormatDouble(double value) {
     std::size_t digits = e + 2;
     while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
   }
-  char separator = Regional().decimal_separator;
+  const char separator = regional.decimal_separator;
   if (separator != '.') {
     auto dot = text.find('.');
     if (dot != std::string::npos) text[dot] = separator;

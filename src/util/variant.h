@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "util/picture.h"
 #include "util/compact_text.h"
+#include "util/picture.h"
 
 namespace quillmate {
 
 // Days since 1899-12-30 00:00; the fraction is the time of day (0.5 is noon).
 using DateTime = double;
+
+struct RegionalSettings;
 
 enum class VarType { kEmpty, kText, kBool, kInt16, kInt32, kDouble, kDate, kPicture };
 
@@ -48,24 +50,35 @@ class Variant {
   // A number held as such: truth value, integer, double or date-time.
   bool IsNumberValue() const;
 
+  // The conversions that read or write text of numbers and dates take the regional
+  // settings that say how such text looks.
+
   // "Reads as a number": a number, a truth value, the empty value, or text that reads as a
   // number in the regional number format. A date-time is not numeric.
-  bool IsNumeric() const;
+  bool IsNumeric(const RegionalSettings& regional) const;
   // "Reads as a date": a date-time, or text that reads as a date or time.
-  bool IsDate() const;
+  bool IsDate(const RegionalSettings& regional) const;
   // IsDate and ToDate in one reading: true and the date-time when the value reads as a date.
-  bool TryDate(DateTime& value) const;
+  bool TryDate(DateTime& value, const RegionalSettings& regional) const;
 
   // Text as the value is shown: empty as "", truth values "True"/"False", integers in
   // decimal, doubles in up to 15 significant digits, date-times in the general date form.
-  std::string ToText() const;
+  std::string ToText(const RegionalSettings& regional) const;
   // The text a text value holds, without a copy (empty for any other value).
   std::string_view TextView() const { return type_ == VarType::kText ? text_.View() : ""; }
-  double ToDouble() const;       // 13 for text that is no number, for pictures
-  bool ToBool() const;           // numbers: non-zero; text: "True", "False" or a number
-  std::int16_t ToInt16() const;  // rounds half to even; 6 outside -32768..32767
-  std::int32_t ToInt32() const;  // rounds half to even; 6 outside the 32-bit range
-  DateTime ToDate() const;       // numbers as day counts; text parsed as a date or time
+  // 13 for text that is no number, for pictures.
+  double ToDouble(const RegionalSettings& regional) const;
+  // Numbers: non-zero; text: "True", "False" or a number.
+  bool ToBool(const RegionalSettings& regional) const;
+  // Rounds half to even; 6 outside -32768..32767.
+  std::int16_t ToInt16(const RegionalSettings& regional) const;
+  // Rounds half to even; 6 outside the 32-bit range.
+  std::int32_t ToInt32(const RegionalSettings& regional) const;
+  // Numbers as day counts; text parsed as a date or time.
+  DateTime ToDate(const RegionalSettings& regional) const;
+  // The number a value holds that is no text and no picture: the empty value is 0, a
+  // truth value -1 or 0, a date-time its day count. 13 for text and pictures.
+  double NumberValue() const;
   PicturePtr ToPicture() const;  // 13 unless the value is a picture (possibly null)
 
   // Exact identity of type and content (pictures by pointer); for tests and caches.
@@ -91,7 +104,8 @@ class Variant {
 
 // Rounds half to even, as the classic integer conversions do.
 double RoundHalfEven(double value);
-// Text of a double in up to 15 significant digits ("0.5", "1E+20", "-3").
-std::string FormatDouble(double value);
+// Text of a double in up to 15 significant digits ("0.5", "1E+20", "-3"), with the regional
+// decimal separator.
+std::string FormatDouble(double value, const RegionalSettings& regional);
 
 }  // namespace quillmate

@@ -45,10 +45,7 @@ std::set<std::string> FolderListing(const std::string& folder) {
 
 class AtomicOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 struct Writer {
@@ -75,7 +72,7 @@ std::vector<Writer> Writers() {
        }},
       {"data file",
        [](const std::string& path) {
-         TextDataWriter writer;
+         TextDataWriter writer{CodePage()};
          for (int line = 0; line < 20; ++line) {
            writer.WriteText("value " + std::to_string(line));
            writer.WriteText("second value");

@@ -257,10 +257,7 @@ std::vector<Row> Rows() {
 
 class BadInputTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 TEST_F(BadInputTable, EveryRowExitsAsDocumentedAndLeavesTheFolderAsItWas) {

@@ -8,7 +8,7 @@
 #include "format/text_data_file.h"
 #include "support/temp_folder.h"
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 #include "util/platform/files.h"
 
 namespace quillmate {
@@ -33,10 +33,7 @@ Reading ReadAll(TextDataReader reader) {
   return reading;
 }
 
-class PlainAsciiFile : public ::testing::Test {
- protected:
-  void TearDown() override { SetAnsiCodePage(""); }
-};
+class PlainAsciiFile : public ::testing::Test {};
 
 TEST_F(PlainAsciiFile, ReadsAsItsTextConvertedFromEveryCodePage) {
   const std::vector<std::string> contents = {
@@ -55,8 +52,9 @@ TEST_F(PlainAsciiFile, ReadsAsItsTextConvertedFromEveryCodePage) {
   const std::string path = folder.File("data.txt");
   int code_pages_tried = 0;
   for (const std::string& code_page : code_pages) {
+    CodePage page;
     try {
-      SetAnsiCodePage(code_page);
+      page = CodePage::Named(code_page);
     } catch (const QmError&) {
       continue;  // not offered by this system's iconv
     }
@@ -64,8 +62,8 @@ TEST_F(PlainAsciiFile, ReadsAsItsTextConvertedFromEveryCodePage) {
     for (const std::string& content : contents) {
       SCOPED_TRACE("code page '" + code_page + "', file '" + content + "'");
       WriteBytes(path, content);
-      const Reading converted = ReadAll(TextDataReader(FromAnsi(ReadWholeFile(path))));
-      EXPECT_EQ(ReadAll(TextDataReader::FromFile(path)), converted);
+      const Reading converted = ReadAll(TextDataReader(page.FromAnsi(ReadWholeFile(path))));
+      EXPECT_EQ(ReadAll(TextDataReader::FromFile(path, page)), converted);
     }
   }
   EXPECT_GE(code_pages_tried, 5);
@@ -75,7 +73,8 @@ TEST_F(PlainAsciiFile, KeepsTheBytesInTheUsualCodePage) {
   TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "\"a b\",\"c\\qd\"\r\n  7 ,x\r\n");
-  EXPECT_EQ(ReadAll(TextDataReader::FromFile(path)), (Reading{{"a b", "c\\qd", "7", "x"}, 0}));
+  EXPECT_EQ(ReadAll(TextDataReader::FromFile(path, CodePage())),
+            (Reading{{"a b", "c\\qd", "7", "x"}, 0}));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "util/picture.h"
 #include "model/qm_field.h"
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "pdb/qm_database.h"
+#include "util/picture.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
 
@@ -113,7 +113,7 @@ inline std::vector<std::vector<FieldValue>> Contents(const qmDatabase& db, bool 
       if (field->Code == kDINK) {
         if (field->Value.HoldsPicture()) value.pixels = field->Value.ToPicture()->Pixels();
       } else {
-        value.text = field->TextValue();
+        value.text = field->TextValue(RegionalSettings{});
       }
       fields.push_back(value);
     }

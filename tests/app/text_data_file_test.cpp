@@ -70,7 +70,7 @@ TEST(UnescapeValue, RestoresEveryEscapedTextWithoutBackslashes) {
 }
 
 TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("a");
   writer.WriteText("");
   writer.WriteText("b, c");
@@ -82,7 +82,7 @@ TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
 }
 
 TEST(TextDataWriter, WritesTheAnsiCodePageAndKeepsNulCharacters) {
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("Caf\xC3\xA9");  // UTF-8 e with acute
   writer.WriteText(std::string("ab\0\0", 4));
   writer.EndLine();
@@ -93,7 +93,7 @@ TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
   TempFolder folder;
   const std::string path = folder.File("empty.txt");
   WriteBytes(path, "old content");
-  TextDataWriter().Save(path);
+  TextDataWriter(CodePage()).Save(path);
   EXPECT_EQ(ReadBytes(path), "");
 }
 
@@ -101,7 +101,7 @@ TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
   TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "precious");
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   writer.WriteText("new");
   writer.EndLine();
 
@@ -137,7 +137,7 @@ std::vector<std::string> FolderListing(const std::string& folder) {
 
 TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   constexpr int kLines = 5000;  // about 1 MiB: several pieces
-  TextDataWriter in_memory;
+  TextDataWriter in_memory{CodePage()};
   WriteManyLines(in_memory, kLines);
   const std::string expected = in_memory.AnsiBytes();
   ASSERT_GT(expected.size(), 3 * TextDataWriter::kStreamPieceBytes);
@@ -145,7 +145,7 @@ TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "old");
-  TextDataWriter streaming(path);
+  TextDataWriter streaming(path, CodePage());
   WriteManyLines(streaming, kLines);
   // Before the commit most of the file waits in the temporary beside the old one.
   const std::vector<std::string> names = FolderListing(folder.Path());
@@ -178,7 +178,7 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
     if (c.fault_after >= 0) fault.emplace(static_cast<std::uint64_t>(c.fault_after));
     bool failed = false;
     try {
-      TextDataWriter writer(path);
+      TextDataWriter writer(path, CodePage());
       WriteManyLines(writer, 5000);
     } catch (const QmError& e) {
       failed = true;
@@ -193,10 +193,10 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
 
 TEST(TextDataWriter, EachWayOfWritingRefusesTheOthersCalls) {
   TempFolder folder;
-  TextDataWriter streaming(folder.File("streamed.txt"));
+  TextDataWriter streaming(folder.File("streamed.txt"), CodePage());
   EXPECT_THROW(streaming.AnsiBytes(), QmError);
   EXPECT_THROW(streaming.Save(folder.File("other.txt")), QmError);
-  TextDataWriter in_memory;
+  TextDataWriter in_memory{CodePage()};
   EXPECT_THROW(in_memory.Commit(), QmError);
   streaming.Commit();
   EXPECT_EQ(ReadBytes(folder.File("streamed.txt")), "");
@@ -267,7 +267,7 @@ TEST(TextDataReader, ReadingPastTheEndIsErrorSixtyTwo) {
 TEST(TextDataReader, ValuesMatchWhatTheWriterWrote) {
   const std::vector<std::string> values = {
       "x", "", "with \"quote\"", "a,b", "multi\r\nline", "  blanks  "};
-  TextDataWriter writer;
+  TextDataWriter writer{CodePage()};
   for (const auto& v : values) writer.WriteText(EscapeValue(v));
   writer.EndLine();
   TextDataReader reader(writer.AnsiBytes());
@@ -294,7 +294,7 @@ TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
   TempFolder folder;
   const std::string path = folder.File("ansi.txt");
   WriteBytes(path, "\"Caf\xE9\",\"\x80\"\r\n");
-  TextDataReader reader = TextDataReader::FromFile(path);
+  TextDataReader reader = TextDataReader::FromFile(path, CodePage());
   EXPECT_EQ(reader.ReadValue(), "Caf\xC3\xA9");
   EXPECT_EQ(reader.ReadValue(), "\xE2\x82\xAC");  // the euro sign of windows-1252
   EXPECT_TRUE(reader.AtEnd());
@@ -303,7 +303,7 @@ TEST(TextDataReader, FromFileConvertsFromTheAnsiCodePage) {
 TEST(TextDataReader, FromFileOfAMissingFileIsFileNotFound) {
   TempFolder folder;
   try {
-    TextDataReader::FromFile(folder.File("missing.txt"));
+    TextDataReader::FromFile(folder.File("missing.txt"), CodePage());
     ADD_FAILURE() << "no error";
   } catch (const QmError& error) {
     EXPECT_EQ(error.Number(), 53);

@@ -18,10 +18,7 @@ using testing::RowsOf;
 
 class BitmapDecodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LoadPalmPalette();
-    ReleaseBitmapWorker();
-  }
+  void SetUp() override { ReleaseBitmapWorker(); }
   void TearDown() override { ReleaseBitmapWorker(); }
 };
 

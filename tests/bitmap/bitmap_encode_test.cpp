@@ -9,6 +9,7 @@
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
+#include "util/platform/regional.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -21,10 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class BitmapEncodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LoadPalmPalette();
-    ReleaseBitmapWorker();
-  }
+  void SetUp() override { ReleaseBitmapWorker(); }
   void TearDown() override { ReleaseBitmapWorker(); }
 };
 
@@ -184,14 +182,14 @@ TEST_F(BitmapEncodeTest, AValueThatIsNoPictureIsATypeMismatch) {
     Bytes bytes = {9};
     try {
       worker.gpGetBytes(bytes, value, 8);
-      ADD_FAILURE() << "gpGetBytes encoded " << value.ToText();
+      ADD_FAILURE() << "gpGetBytes encoded " << value.ToText(RegionalSettings{});
     } catch (const QmError& e) {
       EXPECT_EQ(e.Number(), err::kTypeMismatch);
     }
     EXPECT_EQ(bytes, Bytes{9});
     try {
       worker.gpGetSize(value, 1);
-      ADD_FAILURE() << "gpGetSize sized " << value.ToText();
+      ADD_FAILURE() << "gpGetSize sized " << value.ToText(RegionalSettings{});
     } catch (const QmError& e) {
       EXPECT_EQ(e.Number(), err::kTypeMismatch);
     }
@@ -210,11 +208,11 @@ TEST(CeilDivTest, RoundsUpForNonNegativeNumbers) {
 }
 
 TEST(EncodeRowsTest, RowsAreWrittenFromTheRunningIndex) {
-  LoadPalmPalette();
   const PicturePtr pic = PictureFromRows({"R#", ".B"});
   Bytes bytes(7, 0xAA);
   std::size_t index = 2;
-  EncodeRows8(bytes, index, *pic);
+  NearestPaletteColours nearest;
+  EncodeRows8(bytes, index, *pic, nearest);
   EXPECT_EQ(index, 6u);
   EXPECT_EQ(bytes, (Bytes{0xAA, 0xAA, 0x7D, 0xE6, 0x00, 0x5F, 0xAA}));
 

@@ -29,7 +29,6 @@ class NetpbmCrossCheckTest : public ::testing::Test {
       GTEST_SKIP() << "netpbm's palmtopnm/pnmtopalm are not installed (Debian package "
                       "netpbm); the cross-check with an independent Palm bitmap codec is skipped";
     }
-    LoadPalmPalette();
     ReleaseBitmapWorker();
   }
   void TearDown() override { ReleaseBitmapWorker(); }

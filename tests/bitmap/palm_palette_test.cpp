@@ -40,9 +40,7 @@ Rgb RuleColour(int index) {
 
 class PalmPaletteTest : public ::testing::Test {
  protected:
-  void SetUp() override { LoadPalmPalette(); }
-  // Leave the palette loaded for the other tests of this binary.
-  void TearDown() override { LoadPalmPalette(); }
+  NearestPaletteColours nearest_;
 };
 
 TEST_F(PalmPaletteTest, BuiltInTableIsTheColourTableOfTheSystemPalette) {
@@ -83,25 +81,14 @@ TEST_F(PalmPaletteTest, LoadedTablesHoldEveryColourAndItsPackedValue) {
   }
 }
 
-TEST_F(PalmPaletteTest, TablesAreBlackUntilLoadedAndALaterLoadChangesNothing) {
-  ResetPalmPaletteForTesting();
-  EXPECT_FALSE(PalmPaletteLoaded());
-  for (int k = 0; k < 256; ++k) {
-    EXPECT_EQ(PaletteRGB(static_cast<std::uint8_t>(k)), (Rgb{0, 0, 0}));
-    EXPECT_EQ(PaletteColor(static_cast<std::uint8_t>(k)), 0u);
-  }
-  // With an all-black palette every colour matches index 0.
-  EXPECT_EQ(NearestPaletteIndex(255, 0, 0), 0);
-
-  LoadPalmPalette();
-  EXPECT_TRUE(PalmPaletteLoaded());
-  std::vector<std::uint32_t> first;
-  for (int k = 0; k < 256; ++k) first.push_back(PaletteColor(static_cast<std::uint8_t>(k)));
-  LoadPalmPalette();
-  for (int k = 0; k < 256; ++k) {
-    EXPECT_EQ(PaletteColor(static_cast<std::uint8_t>(k)), first[k]) << "entry " << k;
-  }
+// The palette is a constant: ready before anything else runs, the same on every call, and
+// a new colour matcher starts from it.
+TEST_F(PalmPaletteTest, PaletteIsReadyWithoutLoading) {
   EXPECT_EQ(PaletteColor(125), 255u);
+  EXPECT_EQ(PaletteRGB(125), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PaletteRGB(230), (Rgb{0, 0, 0}));
+  EXPECT_EQ(NearestPaletteColours().Find(255, 0, 0), 125);
+  EXPECT_EQ(NearestPaletteColours().Find(0, 0, 0), 230);
 }
 
 // Entries land at the index their own first byte names, and reading stops after index 255.
@@ -156,7 +143,7 @@ TEST_F(PalmPaletteTest, NearestPaletteIndexPicksTheNearestLowestIndex) {
       {238, 238, 238, 224},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NearestPaletteIndex(c.red, c.green, c.blue), c.expected)
+    EXPECT_EQ(nearest_.Find(c.red, c.green, c.blue), c.expected)
         << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
   }
 }
@@ -167,7 +154,7 @@ TEST_F(PalmPaletteTest, NearestPaletteIndexAgreesWithAnExhaustiveSearch) {
   for (int r = 0; r < 256; r += 15) {
     for (int g = 3; g < 256; g += 21) {
       for (int b = 7; b < 256; b += 31) {
-        const int got = NearestPaletteIndex(r, g, b);
+        const int got = nearest_.Find(r, g, b);
         auto distance = [&](int i) {
           const Rgb c = RuleColour(i);
           return std::abs(r - c.red) + std::abs(g - c.green) + std::abs(b - c.blue);

@@ -4,7 +4,7 @@
 
 #include "model/qm_field.h"
 #include "model_test_support.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 namespace {
@@ -18,8 +18,7 @@ struct KeyCase {
 
 class FieldKeyTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetAnsiCodePage(""); }
-  void TearDown() override { SetAnsiCodePage(""); }
+  CodePage code_page_;  // windows-1252
 };
 
 TEST_F(FieldKeyTest, GivesUpperCaseHexOfTheFirstFourAnsiCodes) {
@@ -44,44 +43,47 @@ TEST_F(FieldKeyTest, GivesUpperCaseHexOfTheFirstFourAnsiCodes) {
        "ID:3F616263"},  // not in the code page: '?'
   };
   for (const KeyCase& c : cases) {
-    EXPECT_EQ(FieldKey(c.name), c.key) << "name bytes: " << c.name.size();
+    EXPECT_EQ(FieldKey(c.name, code_page_), c.key) << "name bytes: " << c.name.size();
   }
 }
 
 TEST_F(FieldKeyTest, CountsCharactersNotBytes) {
   // Three characters in four bytes are still too few; four characters in eight bytes do.
-  EXPECT_EQ(ErrorNumberOf([] {
+  EXPECT_EQ(ErrorNumberOf([this] {
               FieldKey(
                   "\xC3\x84"
-                  "bc");
+                  "bc",
+                  code_page_);
             }),
             5);
-  EXPECT_EQ(FieldKey("\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F"), "ID:C4D6DCDF");
+  EXPECT_EQ(FieldKey("\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", code_page_), "ID:C4D6DCDF");
 }
 
 TEST_F(FieldKeyTest, FewerThanFourCharactersIsError5) {
   for (const std::string name : {"", "A", "AB", "ABC", "\xC3\x84"}) {
-    EXPECT_EQ(ErrorNumberOf([&] { FieldKey(name); }), 5) << name;
+    EXPECT_EQ(ErrorNumberOf([&] { FieldKey(name, code_page_); }), 5) << name;
   }
 }
 
 TEST_F(FieldKeyTest, DoubleByteCharacterGivesItsTwoByteCode) {
-  SetAnsiCodePage("CP932");
+  code_page_ = CodePage::Named("CP932");
   // HIRAGANA LETTER A is 82 A0 in Shift-JIS; a single-byte character keeps one code.
   EXPECT_EQ(FieldKey("\xE3\x81\x82"
-                     "abc"),
+                     "abc",
+                     code_page_),
             "ID:82A0616263");
   EXPECT_EQ(FieldKey("ab\xE3\x81\x82"
-                     "c"),
+                     "c",
+                     code_page_),
             "ID:616282A063");
 }
 
 TEST_F(FieldKeyTest, FieldKeyOfTheFieldFollowsItsName) {
   qmField field;
   field.Name = "Date";
-  EXPECT_EQ(field.Key(), "ID:44617465");
+  EXPECT_EQ(field.Key(code_page_), "ID:44617465");
   field.Name = "x";
-  EXPECT_EQ(ErrorNumberOf([&] { field.Key(); }), 5);
+  EXPECT_EQ(ErrorNumberOf([&] { field.Key(code_page_); }), 5);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 class FieldTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }  // M/d/yyyy, h:mm:ss tt
+  RegionalSettings regional_;  // M/d/yyyy, h:mm:ss tt
 };
 
 qmField MakeField(std::int32_t code, const Variant& value) {
@@ -86,9 +86,9 @@ TEST_F(FieldTextTest, ReadGivesTheValueAsTextByTypeCode) {
   };
   std::string reused = "what the last value left, longer than any value here";
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(MakeField(c.code, c.value).TextValue(), c.text) << c.label;
+    EXPECT_EQ(MakeField(c.code, c.value).TextValue(regional_), c.text) << c.label;
     // Written into room kept from value to value, nothing of the last value remains.
-    MakeField(c.code, c.value).TextValueInto(reused);
+    MakeField(c.code, c.value).TextValueInto(reused, regional_);
     EXPECT_EQ(reused, c.text) << c.label;
   }
 }
@@ -142,21 +142,24 @@ TEST_F(FieldTextTest, WriteLeavesAPictureFieldAsItWas) {
 TEST_F(FieldTextTest, DateTextWrittenDoesNotReadBackAsADate) {
   qmField field = MakeField(kDate, Variant());
   field.SetTextValue("1/1/2001");
-  EXPECT_EQ(field.TextValue(), "");
+  EXPECT_EQ(field.TextValue(regional_), "");
 }
 
 TEST_F(FieldTextTest, BooleanRoundTripsThroughText) {
   qmField field = MakeField(kBoolean, Variant());
   field.SetTextValue("Yes");
-  EXPECT_EQ(field.TextValue(), "TRUE");
+  EXPECT_EQ(field.TextValue(regional_), "TRUE");
   field.SetTextValue("no");
-  EXPECT_EQ(field.TextValue(), "FALSE");
+  EXPECT_EQ(field.TextValue(regional_), "FALSE");
 }
 
 TEST(FieldStoredTextTest, IsTheValueTextWithOneZeroCharacter) {
-  EXPECT_EQ(MakeField(kAlphaNumeric, Variant("abc")).StoredText(), std::string("abc\0", 4));
-  EXPECT_EQ(MakeField(kAlphaNumeric, Variant()).StoredText(), std::string(1, '\0'));
-  EXPECT_EQ(MakeField(kAlphaNumeric, Variant(5)).StoredText(), std::string("5\0", 2));
+  EXPECT_EQ(MakeField(kAlphaNumeric, Variant("abc")).StoredText(RegionalSettings{}),
+            std::string("abc\0", 4));
+  EXPECT_EQ(MakeField(kAlphaNumeric, Variant()).StoredText(RegionalSettings{}),
+            std::string(1, '\0'));
+  EXPECT_EQ(MakeField(kAlphaNumeric, Variant(5)).StoredText(RegionalSettings{}),
+            std::string("5\0", 2));
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "model/qm_records.h"
 #include "model_test_support.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 namespace {
@@ -129,7 +130,7 @@ TEST(FieldLookupTest, RemoveTakesOutTheFieldTheLookupFinds) {
     fields.Remove(c.key);
     EXPECT_EQ(fields.Count(), 3) << c.label;
     for (const qmFieldPtr& field : fields) EXPECT_NE(field, doomed) << c.label;
-    EXPECT_FALSE(fields.Exists(Variant(FieldKey(c.found_name)))) << c.label;
+    EXPECT_FALSE(fields.Exists(Variant(FieldKey(c.found_name, CodePage())))) << c.label;
   }
 }
 
@@ -194,7 +195,7 @@ TEST(FieldListTest, KeyIsFixedWhenTheFieldIsAdded) {
   EXPECT_EQ(fields.Item(Variant("OLDN")), field);
   EXPECT_FALSE(fields.Exists(Variant("NEWN")));
   EXPECT_EQ(fields.FindKey("id:4f4c444e"), field);
-  EXPECT_EQ(fields.FindKey(FieldKey("NEWN")), nullptr);
+  EXPECT_EQ(fields.FindKey(FieldKey("NEWN", CodePage())), nullptr);
 }
 
 TEST(FieldListTest, RemoveAllEmptiesTheListAndAcceptsAnEmptyList) {
@@ -240,7 +241,7 @@ TEST(LongFieldListTest, EveryFieldStaysReachableThroughAddsAndRemoves) {
         fields.Remove(Variant(name));
         break;
       case 3:
-        fields.Remove(Variant(Lower(FieldKey(name))));
+        fields.Remove(Variant(Lower(FieldKey(name, CodePage()))));
         break;
       default:
         fields.Remove(Variant(i - removed + 1));
@@ -307,21 +308,23 @@ namespace {
 // short lists and in lists long enough to be indexed.
 class LongKeyTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetAnsiCodePage("CP932"); }
-  void TearDown() override { SetAnsiCodePage(""); }
+  // Lists filed under the keys of CP932.
+  const SettingsPtr cp932_ =
+      std::make_shared<const Settings>(Settings{CodePage::Named("CP932"), RegionalSettings{}});
+  const CodePage& CodePage932() const { return cp932_->code_page; }
 };
 
 TEST_F(LongKeyTest, LongAndShortKeysLiveSideBySide) {
   // HIRAGANA LETTER A, I, U, E: 82A0 82A2 82A4 82A6 in Shift-JIS.
   const std::string hiragana = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88";
   for (int padding : {0, 20}) {
-    qmFields fields;
+    qmFields fields(cp932_);
     fields.Add("AAAA", kAlphaNumeric);
     const qmFieldPtr long_one = fields.Add(hiragana, kAlphaNumeric);
     for (int i = 0; i < padding; ++i)
       fields.Add(std::string(1, static_cast<char>('a' + i)) + "xyz", kAlphaNumeric);
     const qmFieldPtr short_one = fields.Add("ZZZZ", kAlphaNumeric);
-    ASSERT_EQ(FieldKey(hiragana), "ID:82A082A282A482A6");
+    ASSERT_EQ(FieldKey(hiragana, CodePage932()), "ID:82A082A282A482A6");
 
     EXPECT_EQ(fields.Item(Variant(hiragana)), long_one) << padding;
     EXPECT_EQ(fields.FindKey("id:82a082a282a482a6"), long_one) << padding;
@@ -342,7 +345,7 @@ TEST_F(LongKeyTest, LongAndShortKeysLiveSideBySide) {
 
 TEST_F(LongKeyTest, LeadingZeroDigitsKeepKeysApart) {
   // U+0001 gives the one digit "1", "0" is 30: "ID:1303030" is not "ID:13030300" etc.
-  qmFields fields;
+  qmFields fields(cp932_);
   const qmFieldPtr a = fields.Add(std::string("\x01") + "000", kAlphaNumeric);
   EXPECT_EQ(fields.FindKey("ID:1303030"), a);
   EXPECT_EQ(fields.FindKey("ID:01303030"), nullptr);
@@ -352,6 +355,48 @@ TEST_F(LongKeyTest, LeadingZeroDigitsKeepKeysApart) {
   EXPECT_EQ(fields.Item(Variant(std::string("\x01") + "000 and more")), a);
   EXPECT_EQ(fields.AddFieldIfNew(std::string("\x01") + "000x", kDate, 4), nullptr);
   EXPECT_FALSE(fields.Exists(Variant(std::string("\x02") + "000")));
+}
+
+}  // namespace
+}  // namespace quillmate
+
+namespace quillmate {
+namespace {
+
+// A list files its fields under the keys of its own settings' code page; copies of it and
+// the records a record list makes keep those settings.
+TEST(ListSettingsTest, KeysFollowTheCodePageOfTheListsSettings) {
+  const std::string hiragana = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88";
+  qmFields plain;
+  const qmFieldPtr unmapped = plain.Add(hiragana, kAlphaNumeric);
+  EXPECT_EQ(plain.FindKey("ID:3F3F3F3F"), unmapped) << "windows-1252 has no kana: '?'";
+
+  const SettingsPtr cp932 =
+      std::make_shared<const Settings>(Settings{CodePage::Named("CP932"), RegionalSettings{}});
+  qmFields japanese(cp932);
+  const qmFieldPtr kana = japanese.Add(hiragana, kAlphaNumeric);
+  EXPECT_EQ(japanese.FindKey("ID:82A082A282A482A6"), kana);
+  EXPECT_EQ(japanese.FindKey("ID:3F3F3F3F"), nullptr);
+
+  const qmFields copy = japanese;
+  EXPECT_EQ(copy.ListSettings().code_page.Name(), "CP932");
+  qmRecords records(cp932);
+  EXPECT_EQ(records.Add()->Fields.ListSettings().code_page.Name(), "CP932");
+  EXPECT_EQ(records.NewRecord()->Fields.SharedSettings(), cp932);
+}
+
+// A date used as a lookup value reads as its text in the list's regional settings.
+TEST(ListSettingsTest, LookupValuesReadByTheListsRegionalSettings) {
+  RegionalSettings german;
+  german.short_date = "dd.MM.yyyy";
+  const SettingsPtr settings = std::make_shared<const Settings>(Settings{CodePage(), german});
+  qmFields fields(settings);
+  const qmFieldPtr dotted = fields.Add("03.01.1900", kAlphaNumeric);
+  qmFields us;
+  const qmFieldPtr slashed = us.Add("1/3/1900", kAlphaNumeric);
+  const Variant day = Variant::Date(4);  // 1900-01-03
+  EXPECT_EQ(fields.TryItem(day), dotted);
+  EXPECT_EQ(us.TryItem(day), slashed);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 namespace quillmate {
 namespace {
 
+// The US forms: numbers read with '.' before decimals.
+const RegionalSettings kUs;
+
 using test::ErrorNumberOf;
 
 // A key value of a test record: absent, or a field of some type holding a value.
@@ -55,7 +58,7 @@ qmRecords MakeRecords(const std::vector<TestKey>& first, const std::vector<TestK
 std::vector<int> Order(const qmRecords& records) {
   std::vector<int> order;
   for (const qmRecordPtr& record : records) {
-    order.push_back(record->Fields.Item(Variant("ORIG"))->Value.ToInt32());
+    order.push_back(record->Fields.Item(Variant("ORIG"))->Value.ToInt32(kUs));
   }
   return order;
 }
@@ -75,10 +78,7 @@ struct SortCase {
   std::vector<int> order;
 };
 
-class RecordSortTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-};
+class RecordSortTest : public ::testing::Test {};
 
 TEST_F(RecordSortTest, GivesTheDocumentedOrders) {
   const PicturePtr picture = test::SolidPicture(1, 1, 0, 0, 0);
@@ -247,13 +247,13 @@ TEST_F(RecordSortTest, MoreThan32767RecordsIsAnOverflowAndKeepsTheOrder) {
   for (int i = 0; i < 32768; ++i) keys.push_back(Number(-i));
   qmRecords records = MakeRecords(keys);
   EXPECT_EQ(ErrorNumberOf([&] { records.SortRecords("KEY1", true, "", true); }), 6);
-  EXPECT_EQ(records.Item(Variant(1))->Fields.Item(Variant("ORIG"))->Value.ToInt32(), 1);
-  EXPECT_EQ(records.Item(Variant(32768))->Fields.Item(Variant("ORIG"))->Value.ToInt32(), 32768);
+  EXPECT_EQ(records.Item(Variant(1))->Fields.Item(Variant("ORIG"))->Value.ToInt32(kUs), 1);
+  EXPECT_EQ(records.Item(Variant(32768))->Fields.Item(Variant("ORIG"))->Value.ToInt32(kUs), 32768);
 
   // 32767 records sort.
   records.Remove(Variant(1));
   records.SortRecords("KEY1", true, "", true);
-  EXPECT_EQ(records.Item(Variant(1))->Fields.Item(Variant("ORIG"))->Value.ToInt32(), 32768);
+  EXPECT_EQ(records.Item(Variant(1))->Fields.Item(Variant("ORIG"))->Value.ToInt32(kUs), 32768);
 }
 
 TEST_F(RecordSortTest, SortKeyValueByFieldContent) {
@@ -279,7 +279,7 @@ TEST_F(RecordSortTest, SortKeyValueByFieldContent) {
   };
   for (const auto& c : cases) {
     const qmRecords records = MakeRecords({c.key});
-    EXPECT_EQ(SortKeyValue(*records.Item(Variant(1)), c.name), c.expected) << c.label;
+    EXPECT_EQ(SortKeyValue(*records.Item(Variant(1)), c.name, kUs), c.expected) << c.label;
   }
 }
 
@@ -313,9 +313,9 @@ Variant ReferenceKey(const TestKey& key) {
     case VarType::kInt16:
     case VarType::kInt32:
     case VarType::kDouble:
-      return Variant(value.ToDouble());
+      return Variant(value.ToDouble(kUs));
     case VarType::kText:
-      if (auto number = ParseNumber(value.ToText())) return Variant(*number);
+      if (auto number = ParseNumber(value.ToText(kUs), kUs)) return Variant(*number);
       return value;
     default:
       return value;
@@ -327,14 +327,14 @@ int ReferenceCompare(const Variant& a, const Variant& b) {
   const bool a_text = a.IsText();
   const bool b_text = b.IsText();
   if (!a_text && !b_text) {
-    const double x = a.ToDouble();
-    const double y = b.ToDouble();
+    const double x = a.ToDouble(kUs);
+    const double y = b.ToDouble(kUs);
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   if (!a_text) return -1;
   if (!b_text) return 1;
-  const std::string x = a.ToText();
-  const std::string y = b.ToText();
+  const std::string x = a.ToText(kUs);
+  const std::string y = b.ToText(kUs);
   if (x.empty() || y.empty()) return x.empty() && y.empty() ? 0 : (x.empty() ? -1 : 1);
   const int order = CompareTextNoCase(x, y);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);

@@ -12,14 +12,13 @@ namespace {
 std::string Order(const qmDatabase& db) {
   std::string out;
   for (const qmRecordPtr& r : db.Records) {
-    out += r->Fields.Item(Variant("NAME"))->Value.ToText() +
-           r->Fields.Item(Variant("RANK"))->Value.ToText() + " ";
+    out += r->Fields.Item(Variant("NAME"))->Value.ToText(RegionalSettings{}) +
+           r->Fields.Item(Variant("RANK"))->Value.ToText(RegionalSettings{}) + " ";
   }
   return out;
 }
 
 TEST(DatabaseSort, HandsItsKeysToTheRecordList) {
-  SetRegional(RegionalSettings{});
   const struct {
     std::string key;
     bool az;

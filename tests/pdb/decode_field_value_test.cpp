@@ -17,9 +17,10 @@ using testing_pdb::Hex;
 void ExpectSameValue(const Variant& actual, const Variant& expected) {
   ASSERT_EQ(actual.Type(), expected.Type());
   if (expected.IsDateValue()) {
-    EXPECT_NEAR(actual.ToDate(), expected.ToDate(), 1e-8);
+    EXPECT_NEAR(actual.ToDate(RegionalSettings{}), expected.ToDate(RegionalSettings{}), 1e-8);
   } else {
-    EXPECT_TRUE(actual == expected) << actual.ToText() << " != " << expected.ToText();
+    EXPECT_TRUE(actual == expected)
+        << actual.ToText(RegionalSettings{}) << " != " << expected.ToText(RegionalSettings{});
   }
 }
 
@@ -62,7 +63,7 @@ TEST(DecodeFieldValue, ValuesByTypeCode) {
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectSameValue(qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes)), c.expected);
+    ExpectSameValue(qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes), CodePage()), c.expected);
   }
 }
 
@@ -74,14 +75,16 @@ TEST(DecodeFieldValue, TooFewBytesForTheTypeIsAnErrorNotAnOverread) {
       {kBoolean, "01"}, {kDIcon, "FF"}, {kDate, "00 00 01"}, {kTime, "00"}, {kAlarm, "B6 75 79"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    const auto error = ErrorOf([&] { qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes)); });
+    const auto error =
+        ErrorOf([&] { qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes), CodePage()); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Number(), 9);
   }
 }
 
 TEST(DecodeFieldValue, DateBeyondTheRangeOfDatesOverflows) {
-  const auto error = ErrorOf([] { qmDatabase::DecodeFieldValue(kDate, Hex("7F FF FF FF")); });
+  const auto error =
+      ErrorOf([] { qmDatabase::DecodeFieldValue(kDate, Hex("7F FF FF FF"), CodePage()); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 6);
 }

@@ -9,7 +9,7 @@
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 namespace {
@@ -17,7 +17,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(DescriptorNames, EachRecordKeepsItsOwnNames) {
-  SetAnsiCodePage("");
   const std::vector<Names> records = {
       {"AAAA", "BBBB"},
       {"AAAA", "BBBB"},
@@ -53,7 +52,7 @@ TEST(DescriptorNames, EachRecordKeepsItsOwnNames) {
     for (std::size_t f = 0; f < count; ++f) {
       const std::string bytes(file.begin() + static_cast<std::ptrdiff_t>(body + 2 + 8 * f),
                               file.begin() + static_cast<std::ptrdiff_t>(body + 6 + 8 * f));
-      std::string expected = ToAnsi(records[r][f]).substr(0, 4);
+      std::string expected = CodePage().ToAnsi(records[r][f]).substr(0, 4);
       expected.resize(4, '\0');
       EXPECT_EQ(bytes, expected) << "field " << f + 1;
     }

@@ -23,10 +23,7 @@ using testing_pdb::TestRecord;
 
 class HostileInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 // A Palm bitmap header of the given size and pixel size, without pixel rows.
@@ -116,7 +113,10 @@ TEST_F(HostileInputTest, EveryTruncationOfADatabaseOnDiskGivesAClearError) {
     if (length == whole.size() - 1) {
       ASSERT_FALSE(error.has_value()) << error->Description();
       ASSERT_EQ(db.Records.Count(), 2);
-      EXPECT_EQ(db.Records.Item(Variant(2))->Fields.Item(Variant("NOTE"))->Value.ToText(), "xyz1");
+      EXPECT_EQ(db.Records.Item(Variant(2))
+                    ->Fields.Item(Variant("NOTE"))
+                    ->Value.ToText(RegionalSettings{}),
+                "xyz1");
       continue;
     }
     ASSERT_TRUE(error.has_value());

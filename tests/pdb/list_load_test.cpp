@@ -30,7 +30,7 @@ class SortedTestList : public ListObject {
     ++clear_calls;
   }
   void AddItem(const Variant& item) override {
-    const std::string text = item.ToText();
+    const std::string text = item.ToText(RegionalSettings{});
     const auto at = std::upper_bound(
         items.begin(), items.end(), text,
         [](const std::string& t, const Item& i) { return CompareTextNoCase(t, i.text) < 0; });
@@ -69,10 +69,7 @@ std::string Shown(const SortedTestList& list) {
   return out;
 }
 
-class ListLoadTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-};
+class ListLoadTest : public ::testing::Test {};
 
 TEST_F(ListLoadTest, ItemsCarryTheirRecordPositionAndTheInitialValueIsSelected) {
   const struct {

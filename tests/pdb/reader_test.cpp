@@ -27,10 +27,7 @@ std::string Names(const qmRecord& record) {
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 TEST_F(ReaderTest, HeaderMembers) {
@@ -131,7 +128,7 @@ TEST_F(ReaderTest, ShortFieldNamesKeepTheirZeroCharacters) {
   db.ReadDatabaseBytes(BuildPdb(records), "x.pdb");
   const qmFieldPtr field = db.Records.Item(1)->Fields.Item(Variant(1));
   EXPECT_EQ(field->Name, std::string("AB\0\0", 4));
-  EXPECT_EQ(field->Key(), "ID:414200");
+  EXPECT_EQ(field->Key(CodePage()), "ID:414200");
 }
 
 TEST_F(ReaderTest, PictureFieldsTakeTheDepthOfTheirBitmap) {

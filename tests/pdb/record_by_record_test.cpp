@@ -21,10 +21,7 @@ using testing_pdb::TempFolder;
 
 class RecordByRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 // A database of `count` records whose fields vary from record to record: some records
@@ -63,7 +60,7 @@ void ExpectSameField(const qmField& got, const qmField& expected) {
     EXPECT_EQ(got.Value.ToPicture()->Pixels(), expected.Value.ToPicture()->Pixels());
     EXPECT_EQ(got.Depth, expected.Depth);
   } else {
-    EXPECT_TRUE(got.Value == expected.Value) << got.Value.ToText();
+    EXPECT_TRUE(got.Value == expected.Value) << got.Value.ToText(RegionalSettings{});
   }
 }
 

@@ -14,10 +14,7 @@ namespace {
 
 class RoundTripTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 struct FieldSpec {
@@ -103,9 +100,10 @@ TEST_F(RoundTripTest, EveryFieldTypeWrittenAndReadBack) {
         EXPECT_EQ(field.Depth, s.depth);
       } else if (s.read_back.IsDateValue()) {
         ASSERT_TRUE(field.Value.IsDateValue());
-        EXPECT_NEAR(field.Value.ToDate(), s.read_back.ToDate(), 0.5 / 86400);
+        EXPECT_NEAR(field.Value.ToDate(RegionalSettings{}), s.read_back.ToDate(RegionalSettings{}),
+                    0.5 / 86400);
       } else {
-        EXPECT_TRUE(field.Value == s.read_back) << field.Value.ToText();
+        EXPECT_TRUE(field.Value == s.read_back) << field.Value.ToText(RegionalSettings{});
       }
     }
   }

@@ -34,7 +34,7 @@ RecordText TextOf(const qmRecord& record) {
         value += std::to_string(byte) + ",";
       }
     } else {
-      value += field->TextValue();
+      value += field->TextValue(RegionalSettings{});
     }
     text.push_back(value);
   }
@@ -82,10 +82,7 @@ std::size_t BodyOf(const Bytes& bytes, int i) {
 
 class SalvageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
+  void SetUp() override {}
 };
 
 TEST_F(SalvageTest, AWholeDatabaseGivesWhatTheStrictReaderGives) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/qm_field.h"
 #include "format/field_data.h"
+#include "model/qm_field.h"
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
 #include "util/platform/files.h"
@@ -20,11 +20,7 @@ namespace {
 using testing_pdb::Bytes;
 using testing_pdb::ErrorOf;
 
-class SaveSettlesRecordsTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-  void TearDown() override { SetRegional(RegionalSettings{}); }
-};
+class SaveSettlesRecordsTest : public ::testing::Test {};
 
 struct DateCase {
   const char* what;
@@ -78,11 +74,11 @@ TEST_F(SaveSettlesRecordsTest, KeepTestGivesTheDateItReadFromText) {
     field.Code = c.code;
     field.Value = c.value;
     std::optional<DateTime> text_date;
-    EXPECT_TRUE(pdb::FieldHoldsValue(field, text_date));
-    EXPECT_TRUE(pdb::FieldHoldsValue(field));
+    EXPECT_TRUE(pdb::FieldHoldsValue(field, text_date, Settings{}));
+    EXPECT_TRUE(pdb::FieldHoldsValue(field, Settings{}));
     if (c.value.IsText()) {
       ASSERT_TRUE(text_date.has_value());
-      EXPECT_EQ(*text_date, c.value.ToDate());
+      EXPECT_EQ(*text_date, c.value.ToDate(RegionalSettings{}));
     } else {
       EXPECT_FALSE(text_date.has_value());
     }
@@ -103,7 +99,8 @@ TEST_F(SaveSettlesRecordsTest, KeepTestGivesNoDateWhereItReadNone) {
     field.Code = c.code;
     field.Value = c.value;
     std::optional<DateTime> text_date;
-    EXPECT_EQ(pdb::FieldHoldsValue(field, text_date), pdb::FieldHoldsValue(field));
+    EXPECT_EQ(pdb::FieldHoldsValue(field, text_date, Settings{}),
+              pdb::FieldHoldsValue(field, Settings{}));
     EXPECT_FALSE(text_date.has_value());
   }
 }
@@ -196,12 +193,11 @@ TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneFailAsTheWholeListDoes) {
   EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
 }
 
-TEST_F(SaveSettlesRecordsTest, DatesFollowTheShortDateOrderInForce) {
+TEST_F(SaveSettlesRecordsTest, DatesFollowTheShortDateOrderOfTheDatabasesSettings) {
   RegionalSettings rs;
   rs.short_date = "dd.MM.yyyy";
-  SetRegional(rs);
   testing_pdb::TempFolder folder;
-  qmDatabase db;
+  qmDatabase db(std::make_shared<const Settings>(Settings{CodePage(), rs}));
   db.Records.AddRecord(RecordWith(kDate, Variant("02.01.1904")));
   db.SaveDatabase(folder.File("d.pdb"));
   const Bytes file = testing_pdb::ReadFileBytes(folder.File("d.pdb"));
@@ -273,8 +269,8 @@ TEST_F(SaveSettlesRecordsTest, TruthWordsInNumberFieldsInAnyCase) {
       qmField field;
       field.Code = code;
       field.Value = c.value;
-      const auto error =
-          ErrorOf([&] { EXPECT_EQ(pdb::EncodeFieldData(field), testing_pdb::Hex(c.data)); });
+      const auto error = ErrorOf(
+          [&] { EXPECT_EQ(pdb::EncodeFieldData(field, Settings{}), testing_pdb::Hex(c.data)); });
       EXPECT_EQ(error.has_value() ? error->Number() : 0, *c.data ? 0 : 13);
     }
   }
@@ -300,7 +296,7 @@ TEST_F(SaveSettlesRecordsTest, TextFieldKeepsEveryValueButEmptyText) {
     qmField field;
     field.Code = kAlphaNumeric;
     field.Value = c.value;
-    EXPECT_EQ(pdb::FieldHoldsValue(field), c.kept);
+    EXPECT_EQ(pdb::FieldHoldsValue(field, Settings{}), c.kept);
   }
 }
 

@@ -11,10 +11,10 @@
 #include "pdb_test_support.h"
 #include "support/failing_file_write.h"
 #include "support/scripted_user_interface.h"
-#include "util/platform/ansi.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
+#include "util/settings.h"
 
 namespace quillmate {
 namespace {
@@ -25,11 +25,7 @@ using testing_pdb::Hex;
 
 class WriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetRegional(RegionalSettings{});
-    LoadPalmPalette();
-  }
-  void TearDown() override { SetAnsiCodePage(""); }
+  void SetUp() override {}
 };
 
 // The database of the worked example: Test / DATA / abcd, version 1, modification number 1,
@@ -117,8 +113,14 @@ struct Written {
   Bytes data;  // data bytes and padding
   Variant value_after;
 };
-Written WriteOneField(std::int32_t code, const Variant& value) {
-  qmDatabase db;
+// Settings{} but for the code page `code_page`.
+SettingsPtr WithCodePage(const std::string& code_page) {
+  return std::make_shared<const Settings>(Settings{CodePage::Named(code_page), RegionalSettings{}});
+}
+
+Written WriteOneField(std::int32_t code, const Variant& value,
+                      const SettingsPtr& settings = std::make_shared<const Settings>()) {
+  qmDatabase db(settings);
   auto record = std::make_shared<qmRecord>();
   const qmFieldPtr field = record->Fields.Add("FLD1", code);
   field->Value = value;
@@ -381,8 +383,7 @@ TEST_F(WriterTest, NameCutEndsOnACharacterOfTheCodePage) {
   };
   for (const Case& c : {Case{"windows-1252", "\xC3\xA9", 1},  // é
                         Case{"CP932", "\xE3\x83\xA1", 2}}) {  // メ
-    SetAnsiCodePage(c.code_page);
-    qmDatabase db;
+    qmDatabase db(WithCodePage(c.code_page));
     std::string name;
     for (int i = 0; i < 40; ++i) name += c.character;
     db.SetName(name);
@@ -391,13 +392,12 @@ TEST_F(WriterTest, NameCutEndsOnACharacterOfTheCodePage) {
     for (std::size_t i = 0; i < 32; ++i) {
       EXPECT_EQ(file[i] == 0, i >= kept) << c.code_page << " byte " << i;
     }
-    qmDatabase back;
+    qmDatabase back(WithCodePage(c.code_page));
     back.ReadDatabaseBytes(file, "x.pdb");
     std::string expected;
     for (std::size_t i = 0; i < kept / c.bytes_each; ++i) expected += c.character;
     EXPECT_EQ(back.Name(), expected) << c.code_page;
   }
-  SetAnsiCodePage("");
 }
 
 TEST_F(WriterTest, SavingTwiceGivesTheSameBytesButForSeedAndIds) {
@@ -485,8 +485,8 @@ TEST_F(WriterTest, ALargeDatabaseSavedInPiecesIsTheImageMadeInMemory) {
     ++i;
     const qmRecordPtr& original = db.Records.Item(Variant(i));
     ASSERT_EQ(record->Fields.Count(), original->Fields.Count()) << "record " << i;
-    EXPECT_EQ(record->Fields.Item(Variant("TEXT"))->TextValue(),
-              original->Fields.Item(Variant("TEXT"))->TextValue())
+    EXPECT_EQ(record->Fields.Item(Variant("TEXT"))->TextValue(RegionalSettings{}),
+              original->Fields.Item(Variant("TEXT"))->TextValue(RegionalSettings{}))
         << "record " << i;
     if (i % 100 == 1) {
       EXPECT_EQ(record->Fields.Item(Variant("PICT"))->Value.ToPicture()->Width(), 7 + i % 5)
@@ -522,17 +522,17 @@ TEST_F(WriterTest, ASaveFailingInALaterPieceLeavesTheOldFileAndNoTemporary) {
 // In a double-byte code page a text field is sized in bytes, so it is stored whole and
 // reads back unchanged; the 32767 limit counts bytes too.
 TEST_F(WriterTest, MultiByteCodePageTextIsSizedInBytes) {
-  SetAnsiCodePage("CP932");
+  const SettingsPtr cp932 = WithCodePage("CP932");
   const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";  // two characters, four bytes
-  const Written w = WriteOneField(kAlphaNumeric, Variant(nihon));
+  const Written w = WriteOneField(kAlphaNumeric, Variant(nihon), cp932);
   EXPECT_EQ(w.size, 5);
   EXPECT_EQ(w.data, Hex("93 FA 96 7B 00 00"));
-  EXPECT_TRUE(qmDatabase::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00")) == Variant(nihon));
+  EXPECT_TRUE(qmDatabase::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00"),
+                                           cp932->code_page) == Variant(nihon));
 
   std::string long_text;
   for (int i = 0; i < 16384; ++i) long_text += nihon.substr(0, 3);  // 16384 characters
-  const auto error = ErrorOf([&] { WriteOneField(kAlphaNumeric, Variant(long_text)); });
-  SetAnsiCodePage("");
+  const auto error = ErrorOf([&] { WriteOneField(kAlphaNumeric, Variant(long_text), cp932); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 6);
 }

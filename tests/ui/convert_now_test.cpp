@@ -79,7 +79,7 @@ class ConvertNowTest : public QObject {
     pickers_ = std::make_unique<ScriptedPickers>();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<QLMTForm>(pickers_.get());
+    form_ = std::make_unique<QLMTForm>(Settings{}, pickers_.get());
     form_->show();
   }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "util/error.h"
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 namespace {
@@ -23,21 +23,19 @@ TEST(AnsiWindows, CodePageNamesReachTheirCodePages) {
       {"utf8", "x\xFFy", "x?y"},                  // malformed input made '?'
   };
   for (const Case& c : cases) {
-    SetAnsiCodePage(c.name);
-    EXPECT_EQ(AnsiCodePageName(), c.name);
-    EXPECT_EQ(ToAnsi(c.utf8), c.ansi) << c.name;
+    const CodePage page = CodePage::Named(c.name);
+    EXPECT_EQ(page.Name(), c.name);
+    EXPECT_EQ(page.ToAnsi(c.utf8), c.ansi) << c.name;
     if (std::string(c.name) != "utf8") {
-      EXPECT_EQ(FromAnsi(c.ansi), c.utf8) << c.name;
+      EXPECT_EQ(page.FromAnsi(c.ansi), c.utf8) << c.name;
     }
   }
-  SetAnsiCodePage("");
 }
 
 TEST(AnsiWindows, NamesNoCodePageStandsForAreRefused) {
   for (const char* name : {"windows-99999", "CP", "ISO-8859-99", "KLINGON"}) {
-    EXPECT_THROW(SetAnsiCodePage(name), QmError) << name;
+    EXPECT_THROW(CodePage::Named(name), QmError) << name;
   }
-  SetAnsiCodePage("");
 }
 
 }  // namespace

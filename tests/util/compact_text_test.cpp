@@ -6,10 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "util/platform/regional.h"
 #include "util/variant.h"
 
 namespace quillmate {
 namespace {
+
+const RegionalSettings kUs;  // the text of a text value does not depend on it
 
 // Lengths on both sides of the 15 bytes held in place, with bytes that a C string would
 // cut short or a sign mistake would mangle.
@@ -95,7 +98,7 @@ TEST(CompactText, AViewWithoutDataGivesEmptyText) {
   held = "longer than fifteen bytes";
   held = nothing;
   EXPECT_TRUE(held.empty());
-  EXPECT_EQ(Variant(nothing).ToText(), "");
+  EXPECT_EQ(Variant(nothing).ToText(kUs), "");
 }
 
 TEST(CompactText, TextValuesKeepTheirContentInsideVariants) {
@@ -104,11 +107,11 @@ TEST(CompactText, TextValuesKeepTheirContentInsideVariants) {
     Variant value(text);
     Variant copy = value;
     Variant moved = std::move(value);
-    EXPECT_EQ(copy.ToText(), text);
-    EXPECT_EQ(moved.ToText(), text);
+    EXPECT_EQ(copy.ToText(kUs), text);
+    EXPECT_EQ(moved.ToText(kUs), text);
     copy = Variant(3);
     copy = moved;
-    EXPECT_EQ(copy.ToText(), text);
+    EXPECT_EQ(copy.ToText(kUs), text);
   }
 }
 

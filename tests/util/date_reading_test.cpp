@@ -13,8 +13,7 @@ namespace {
 
 class DateReadingTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-  void TearDown() override { SetRegional(RegionalSettings{}); }
+  RegionalSettings regional_;  // M/d/yyyy, h:mm:ss tt
 };
 
 struct ReadCase {
@@ -22,8 +21,8 @@ struct ReadCase {
   std::optional<DateTime> expected;  // nullopt: does not read as a date
 };
 
-void ExpectReads(const ReadCase& c) {
-  const std::optional<DateTime> parsed = ParseDateTime(c.text);
+void ExpectReads(const ReadCase& c, const RegionalSettings& regional) {
+  const std::optional<DateTime> parsed = ParseDateTime(c.text, regional);
   ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << "'" << c.text << "'";
   if (parsed) {
     EXPECT_NEAR(*parsed, *c.expected, 1e-9) << "'" << c.text << "'";
@@ -36,7 +35,7 @@ TEST_F(DateReadingTest, NumbersOfUpToNineDigits) {
       {"000000007:05", TimeSerial(7, 5)},        {"0000000007:05", std::nullopt},
       {"07:05:000000009", TimeSerial(7, 5, 9)},
   };
-  for (const ReadCase& c : cases) ExpectReads(c);
+  for (const ReadCase& c : cases) ExpectReads(c, regional_);
 }
 
 TEST_F(DateReadingTest, HowManyNumbersADateHolds) {
@@ -55,7 +54,7 @@ TEST_F(DateReadingTest, HowManyNumbersADateHolds) {
       {"Jan Feb 5", std::nullopt},
       {"1/2/2004 6:00 PM 7", std::nullopt},
   };
-  for (const ReadCase& c : cases) ExpectReads(c);
+  for (const ReadCase& c : cases) ExpectReads(c, regional_);
 }
 
 TEST_F(DateReadingTest, WordsAreAsciiLettersInAnyCase) {
@@ -71,7 +70,7 @@ TEST_F(DateReadingTest, WordsAreAsciiLettersInAnyCase) {
       {"1/2/2004 t 6:00", DateSerial(2004, 1, 2) + TimeSerial(6, 0)},
       {"2004-01-02t06:00", DateSerial(2004, 1, 2) + TimeSerial(6, 0)},
   };
-  for (const ReadCase& c : cases) ExpectReads(c);
+  for (const ReadCase& c : cases) ExpectReads(c, regional_);
 }
 
 TEST_F(DateReadingTest, MeridiemAfterATimeOrAnHour) {
@@ -88,42 +87,43 @@ TEST_F(DateReadingTest, MeridiemAfterATimeOrAnHour) {
       {"7 pmx", std::nullopt},
       {"1/2/2004 7 pm", DateSerial(2004, 1, 2) + TimeSerial(19, 0)},
   };
-  for (const ReadCase& c : cases) ExpectReads(c);
+  for (const ReadCase& c : cases) ExpectReads(c, regional_);
 }
 
 TEST_F(DateReadingTest, DesignatorsOfTheSettingsBesideTheUsualOnes) {
   RegionalSettings rs;
   rs.am = "vm";
   rs.pm = "nm";
-  SetRegional(rs);
+  regional_ = rs;
   const ReadCase cases[] = {
       {"7 NM", TimeSerial(19, 0)},
       {"7:30 vm", TimeSerial(7, 30)},
       {"7 pm", TimeSerial(19, 0)},
       {"7 xm", std::nullopt},
   };
-  for (const ReadCase& c : cases) ExpectReads(c);
-  // A change of settings is seen at once.
+  for (const ReadCase& c : cases) ExpectReads(c, regional_);
+  // Other settings, other designators.
   rs.pm = "ab";
-  SetRegional(rs);
-  ExpectReads({"7 ab", TimeSerial(19, 0)});
-  ExpectReads({"7 nm", std::nullopt});
+  regional_ = rs;
+  ExpectReads({"7 ab", TimeSerial(19, 0)}, regional_);
+  ExpectReads({"7 nm", std::nullopt}, regional_);
 }
 
 TEST_F(DateReadingTest, LongestTextAndMostTokens) {
   const std::string blanks_64 = "1/2/2004" + std::string(49, ' ') + "6:00 PM";
   ASSERT_EQ(blanks_64.size(), 64u);
-  ExpectReads({blanks_64, DateSerial(2004, 1, 2) + TimeSerial(18, 0)});
-  ExpectReads({"1/2/2004" + std::string(50, ' ') + "6:00 PM", std::nullopt});
+  ExpectReads({blanks_64, DateSerial(2004, 1, 2) + TimeSerial(18, 0)}, regional_);
+  ExpectReads({"1/2/2004" + std::string(50, ' ') + "6:00 PM", std::nullopt}, regional_);
   // Blanks around do not count.
   ExpectReads({std::string(30, ' ') + blanks_64 + std::string(30, '\t'),
-               DateSerial(2004, 1, 2) + TimeSerial(18, 0)});
+               DateSerial(2004, 1, 2) + TimeSerial(18, 0)},
+              regional_);
   // 64 one-character tokens.
   std::string separators = "1/2/2004";
   while (separators.size() < 62) separators += ",";
   separators += "9a";
   ASSERT_EQ(separators.size(), 64u);
-  ExpectReads({separators, DateSerial(2004, 1, 2) + TimeSerial(9, 0)});
+  ExpectReads({separators, DateSerial(2004, 1, 2) + TimeSerial(9, 0)}, regional_);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 
 class IsoDates : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-  void TearDown() override { SetRegional(RegionalSettings{}); }
+  RegionalSettings regional_;  // M/d/yyyy, h:mm:ss tt
 };
 
 struct IsoCase {
@@ -34,10 +33,10 @@ TEST_F(IsoDates, GeneralDatesAndIsoFormsMatchBothWays) {
   };
   for (const IsoCase& c : cases) {
     SCOPED_TRACE(c.general);
-    const std::optional<DateTime> value = ParseDateTime(c.general);
+    const std::optional<DateTime> value = ParseDateTime(c.general, regional_);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(FormatIsoGeneralDate(*value), c.iso);
-    EXPECT_EQ(GeneralDateFromIso(c.iso), std::optional<std::string>(c.general));
+    EXPECT_EQ(GeneralDateFromIso(c.iso, regional_), std::optional<std::string>(c.general));
   }
 }
 
@@ -45,10 +44,11 @@ TEST_F(IsoDates, OtherSettingsShapeTheGeneralText) {
   RegionalSettings settings;
   settings.short_date = "dd.MM.yyyy";
   settings.long_time = "HH:mm";
-  SetRegional(settings);
-  EXPECT_EQ(GeneralDateFromIso("2024-03-13T18:00:00"),
+  regional_ = settings;
+  EXPECT_EQ(GeneralDateFromIso("2024-03-13T18:00:00", regional_),
             std::optional<std::string>("13.03.2024 18:00"));
-  EXPECT_EQ(FormatIsoGeneralDate(*ParseDateTime("13.03.2024 18:00")), "2024-03-13T18:00:00");
+  EXPECT_EQ(FormatIsoGeneralDate(*ParseDateTime("13.03.2024 18:00", regional_)),
+            "2024-03-13T18:00:00");
 }
 
 TEST_F(IsoDates, TextThatIsNotOneOfTheThreeFormsIsNoIsoDate) {
@@ -56,7 +56,7 @@ TEST_F(IsoDates, TextThatIsNotOneOfTheThreeFormsIsNoIsoDate) {
                            "2024-03-14T", "2024-03-14 09:30:00", "2024-03-14T09:60:00", "3/14/2024",
                            "x024-03-14", "2024-03-14T09:30:00Z"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(GeneralDateFromIso(text), std::nullopt);
+    EXPECT_EQ(GeneralDateFromIso(text, regional_), std::nullopt);
   }
 }
 

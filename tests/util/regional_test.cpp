@@ -11,8 +11,7 @@ namespace {
 
 class RegionalTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegional(RegionalSettings{}); }
-  void TearDown() override { SetRegional(RegionalSettings{}); }
+  RegionalSettings regional_;  // M/d/yyyy, h:mm:ss tt
 };
 
 TEST_F(RegionalTest, DayCountLandmarks) {
@@ -41,31 +40,31 @@ TEST_F(RegionalTest, GeneralDateForm) {
       {2958465, "12/31/9999"},
       {36892 + 59.0 / 86400, "1/1/2001 12:00:59 AM"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatGeneralDate(c.value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(FormatGeneralDate(c.value, regional_), c.text) << c.value;
 }
 
 TEST_F(RegionalTest, OtherPatternsFromSettings) {
   RegionalSettings rs;
   rs.short_date = "dd.MM.yyyy";
   rs.long_time = "HH:mm:ss";
-  SetRegional(rs);
-  EXPECT_EQ(FormatGeneralDate(37636.75), "15.01.2003 18:00:00");
-  EXPECT_EQ(ParseDateTime("14.01.2003"), DateSerial(2003, 1, 14));
-  EXPECT_EQ(ParseDateTime("3.4.2003"), DateSerial(2003, 4, 3));  // day first
+  regional_ = rs;
+  EXPECT_EQ(FormatGeneralDate(37636.75, regional_), "15.01.2003 18:00:00");
+  EXPECT_EQ(ParseDateTime("14.01.2003", regional_), DateSerial(2003, 1, 14));
+  EXPECT_EQ(ParseDateTime("3.4.2003", regional_), DateSerial(2003, 4, 3));  // day first
 }
 
 // The designators are read as the settings stand at each reading, also after a change.
 TEST_F(RegionalTest, DesignatorsFollowTheSettings) {
-  EXPECT_EQ(ParseDateTime("7:10 pm"), TimeSerial(19, 10));
+  EXPECT_EQ(ParseDateTime("7:10 pm", regional_), TimeSerial(19, 10));
   RegionalSettings rs;
   rs.am = "vorm";
   rs.pm = "nachm";
-  SetRegional(rs);
-  EXPECT_EQ(ParseDateTime("7:10 NACHM"), TimeSerial(19, 10));
-  EXPECT_EQ(ParseDateTime("7 Vorm"), TimeSerial(7, 0));
-  EXPECT_EQ(ParseDateTime("7:10 pm"), TimeSerial(19, 10)) << "AM and PM always read";
-  SetRegional(RegionalSettings{});
-  EXPECT_EQ(ParseDateTime("7:10 nachm"), std::nullopt);
+  regional_ = rs;
+  EXPECT_EQ(ParseDateTime("7:10 NACHM", regional_), TimeSerial(19, 10));
+  EXPECT_EQ(ParseDateTime("7 Vorm", regional_), TimeSerial(7, 0));
+  EXPECT_EQ(ParseDateTime("7:10 pm", regional_), TimeSerial(19, 10)) << "AM and PM always read";
+  regional_ = RegionalSettings{};
+  EXPECT_EQ(ParseDateTime("7:10 nachm", regional_), std::nullopt);
 }
 
 // Without a year, day and month keep the order the short date gives them.
@@ -81,8 +80,8 @@ TEST_F(RegionalTest, DayAndMonthWithoutYearFollowTheShortDate) {
   for (const auto& c : cases) {
     RegionalSettings rs;
     rs.short_date = c.pattern;
-    SetRegional(rs);
-    EXPECT_EQ(ParseDateTime("3/4"), c.expected) << c.pattern;
+    regional_ = rs;
+    EXPECT_EQ(ParseDateTime("3/4", regional_), c.expected) << c.pattern;
   }
 }
 
@@ -108,38 +107,38 @@ TEST_F(RegionalTest, ReadsAsDateOrTime) {
       {"13/1/2004", DateSerial(2004, 1, 13)},  // cannot be a month: read day first
   };
   for (const Case& c : cases) {
-    auto parsed = ParseDateTime(c.text);
+    auto parsed = ParseDateTime(c.text, regional_);
     ASSERT_TRUE(parsed.has_value()) << c.text;
     EXPECT_NEAR(*parsed, c.value, 1e-9) << c.text;
   }
   for (const char* bad : {"", "abc", "13/13/2004", "2/30/2004", "25:00", "12:60", "1/2/3/4",
                           "13 PM", "12", "99999999999999/1/1", "Jan"}) {
-    EXPECT_FALSE(ParseDateTime(bad).has_value()) << bad;
+    EXPECT_FALSE(ParseDateTime(bad, regional_).has_value()) << bad;
   }
 }
 
 TEST_F(RegionalTest, FormattedValuesReadBack) {
   for (DateTime value : {0.0, 0.25, 1462.0, 36892.5, 37636.75, 2958465.0, 10.0 + 1.0 / 86400}) {
-    auto back = ParseDateTime(FormatGeneralDate(value));
+    auto back = ParseDateTime(FormatGeneralDate(value, regional_), regional_);
     ASSERT_TRUE(back.has_value()) << value;
     EXPECT_NEAR(*back, value, 1e-9) << value;
   }
 }
 
 TEST_F(RegionalTest, ReadsAsNumber) {
-  EXPECT_EQ(ParseNumber("42"), 42);
-  EXPECT_EQ(ParseNumber(" +3.5 "), 3.5);
-  EXPECT_EQ(ParseNumber("-1"), -1);
-  EXPECT_EQ(ParseNumber("1,234.5"), 1234.5);
-  EXPECT_EQ(ParseNumber("2E2"), 200);
-  EXPECT_FALSE(ParseNumber("ID:41").has_value());
-  EXPECT_FALSE(ParseNumber("NAME").has_value());
-  EXPECT_FALSE(ParseNumber(".").has_value());
+  EXPECT_EQ(ParseNumber("42", regional_), 42);
+  EXPECT_EQ(ParseNumber(" +3.5 ", regional_), 3.5);
+  EXPECT_EQ(ParseNumber("-1", regional_), -1);
+  EXPECT_EQ(ParseNumber("1,234.5", regional_), 1234.5);
+  EXPECT_EQ(ParseNumber("2E2", regional_), 200);
+  EXPECT_FALSE(ParseNumber("ID:41", regional_).has_value());
+  EXPECT_FALSE(ParseNumber("NAME", regional_).has_value());
+  EXPECT_FALSE(ParseNumber(".", regional_).has_value());
   RegionalSettings rs;
   rs.decimal_separator = ',';
   rs.thousands_separator = '.';
-  SetRegional(rs);
-  EXPECT_EQ(ParseNumber("1.234,5"), 1234.5);
+  regional_ = rs;
+  EXPECT_EQ(ParseNumber("1.234,5", regional_), 1234.5);
 }
 
 TEST_F(RegionalTest, UpperCaseAndCaseBlindOrder) {

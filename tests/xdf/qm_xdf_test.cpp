@@ -45,7 +45,7 @@ TEST(FourCharacters, PadsWithNulAndCutsByCharacters) {
       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
       {"a\0"s, "a\0\0\0"s},
   };
-  for (const auto& c : cases) EXPECT_EQ(FourCharacters(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(FourCharacters(c.in, CodePage()), c.out) << c.in;
 }
 
 TEST(QmXdf, NewObjectIsEmptyAndUnchanged) {

@@ -18,11 +18,6 @@ namespace quillmate {
 
 namespace {
 
-RegionalSettings& Settings() {
-  static RegionalSettings settings = RegionalSettings::FromEnvironment();
-  return settings;
-}
-
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -71,8 +66,8 @@ Parts SplitAll(DateTime value) {
 
 // Appends the date or time `p` written by `pattern`. Runs for every date a conversion
 // writes, so nothing in it allocates beyond the growth of `out`.
-void AppendPattern(std::string& out, std::string_view pattern, const Parts& p) {
-  const RegionalSettings& rs = Regional();
+void AppendPattern(std::string& out, std::string_view pattern, const Parts& p,
+                   const RegionalSettings& rs) {
   for (std::size_t i = 0; i < pattern.size();) {
     char c = pattern[i];
     std::size_t n = RunLength(pattern, i);
@@ -132,9 +127,9 @@ void AppendPattern(std::string& out, std::string_view pattern, const Parts& p) {
   }
 }
 
-std::string ApplyPattern(std::string_view pattern, const Parts& p) {
+std::string ApplyPattern(std::string_view pattern, const Parts& p, const RegionalSettings& rs) {
   std::string out;
-  AppendPattern(out, pattern, p);
+  AppendPattern(out, pattern, p, rs);
   return out;
 }
 
@@ -248,49 +243,49 @@ bool IsDayName(std::string_view word) {
   return false;
 }
 
-// The designators in upper case, made again only when the settings change them (per thread,
-// so readers on several threads never share it).
-struct UpperDesignators {
-  std::string am_source, pm_source, am, pm;
-  bool made = false;
-};
-
-const UpperDesignators& CurrentUpperDesignators() {
-  thread_local UpperDesignators cache;
-  const RegionalSettings& rs = Regional();
-  if (!cache.made || cache.am_source != rs.am || cache.pm_source != rs.pm) {
-    cache.am_source = rs.am;
-    cache.pm_source = rs.pm;
-    cache.am = UpperCase(rs.am);
-    cache.pm = UpperCase(rs.pm);
-    cache.made = true;
-  }
-  return cache;
+// `word` (ASCII letters) with its letters upper-cased equals the designator upper-cased as
+// UpperCase does it, worked out character by character: nothing is made or kept.
+bool WordIsDesignator(std::string_view word, std::string_view designator) {
+  std::size_t at = 0;
+  bool same = true;
+  ForEachCodePoint(designator, [&](char32_t cp) {
+    if (!same) return;
+    const char32_t upper = ToUpperCodePoint(cp);
+    if (at >= word.size() || upper >= 0x80) {
+      same = false;
+      return;
+    }
+    char c = word[at++];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    same = static_cast<char32_t>(static_cast<unsigned char>(c)) == upper;
+  });
+  return same && at == word.size();
 }
 
 // 0 AM, 1 PM, -1 neither.
-int Meridiem(std::string_view word) {
-  const UpperDesignators& d = CurrentUpperDesignators();
-  if (AsciiEqualsUpper(word, d.am) || AsciiEqualsUpper(word, "AM") || AsciiEqualsUpper(word, "A")) {
+int Meridiem(std::string_view word, const RegionalSettings& rs) {
+  if (WordIsDesignator(word, rs.am) || AsciiEqualsUpper(word, "AM") ||
+      AsciiEqualsUpper(word, "A")) {
     return 0;
   }
-  if (AsciiEqualsUpper(word, d.pm) || AsciiEqualsUpper(word, "PM") || AsciiEqualsUpper(word, "P")) {
+  if (WordIsDesignator(word, rs.pm) || AsciiEqualsUpper(word, "PM") ||
+      AsciiEqualsUpper(word, "P")) {
     return 1;
   }
   return -1;
 }
 
 // Meridiem of the token at `i` when it is a word; -1 when there is none.
-int MeridiemAt(const TokenList& tokens, std::size_t i) {
+int MeridiemAt(const TokenList& tokens, std::size_t i, const RegionalSettings& rs) {
   if (i >= tokens.size() || tokens[i].kind != Token::kWord) return -1;
-  return Meridiem(tokens[i].text);
+  return Meridiem(tokens[i].text, rs);
 }
 
 // Order of day, month and year in the short date pattern: e.g. "MDY".
-std::array<char, 3> DateOrder() {
+std::array<char, 3> DateOrder(const RegionalSettings& rs) {
   std::array<char, 3> order{};
   std::size_t size = 0;
-  for (char c : Regional().short_date) {
+  for (char c : rs.short_date) {
     const char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
     if (!key) continue;
     bool seen = false;
@@ -319,35 +314,28 @@ RegionalSettings RegionalSettings::FromEnvironment() {
   return rs;
 }
 
-const RegionalSettings& Regional() {
-  return Settings();
-}
-void SetRegional(const RegionalSettings& settings) {
-  Settings() = settings;
+std::string FormatShortDate(DateTime value, const RegionalSettings& regional) {
+  return ApplyPattern(regional.short_date, SplitAll(value), regional);
 }
 
-std::string FormatShortDate(DateTime value) {
-  return ApplyPattern(Regional().short_date, SplitAll(value));
+std::string FormatLongTime(DateTime value, const RegionalSettings& regional) {
+  return ApplyPattern(regional.long_time, SplitAll(value), regional);
 }
 
-std::string FormatLongTime(DateTime value) {
-  return ApplyPattern(Regional().long_time, SplitAll(value));
-}
-
-std::string FormatGeneralDate(DateTime value) {
+std::string FormatGeneralDate(DateTime value, const RegionalSettings& regional) {
   std::string out;
   out.reserve(24);
-  AppendGeneralDate(out, value);
+  AppendGeneralDate(out, value, regional);
   return out;
 }
 
-void AppendGeneralDate(std::string& out, DateTime value) {
+void AppendGeneralDate(std::string& out, DateTime value, const RegionalSettings& regional) {
   const Parts p = SplitAll(value);
   const std::int64_t days = p.days;
   const int seconds = p.seconds_of_day;
-  if (days != 0) AppendPattern(out, Regional().short_date, p);
+  if (days != 0) AppendPattern(out, regional.short_date, p, regional);
   if (days != 0 && seconds != 0) out += ' ';
-  if (days == 0 || seconds != 0) AppendPattern(out, Regional().long_time, p);
+  if (days == 0 || seconds != 0) AppendPattern(out, regional.long_time, p, regional);
 }
 
 namespace {
@@ -405,7 +393,8 @@ std::string FormatIsoGeneralDate(DateTime value) {
   return out;
 }
 
-std::optional<std::string> GeneralDateFromIso(std::string_view iso) {
+std::optional<std::string> GeneralDateFromIso(std::string_view iso,
+                                              const RegionalSettings& regional) {
   Parts p;
   bool has_date = false;
   bool has_time = false;
@@ -433,13 +422,13 @@ std::optional<std::string> GeneralDateFromIso(std::string_view iso) {
   }
   p.seconds_of_day = p.hour * 3600 + p.minute * 60 + p.second;
   std::string out;
-  if (p.days != 0) AppendPattern(out, Regional().short_date, p);
+  if (p.days != 0) AppendPattern(out, regional.short_date, p, regional);
   if (p.days != 0 && p.seconds_of_day != 0) out += ' ';
-  if (p.days == 0 || p.seconds_of_day != 0) AppendPattern(out, Regional().long_time, p);
+  if (p.days == 0 || p.seconds_of_day != 0) AppendPattern(out, regional.long_time, p, regional);
   return out;
 }
 
-std::optional<DateTime> ParseDateTime(std::string_view text) {
+std::optional<DateTime> ParseDateTime(std::string_view text, const RegionalSettings& regional) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty() || text.size() > kMaxDateText) return std::nullopt;
@@ -480,7 +469,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
       has_time = true;
       std::size_t m = next;
       if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
-      const int designator = MeridiemAt(tokens, m);
+      const int designator = MeridiemAt(tokens, m, regional);
       if (designator >= 0) {
         meridiem = designator;
         for (std::size_t k = next; k <= m; ++k) used[k] = true;
@@ -488,7 +477,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     } else {
       std::size_t m = i + 1;
       if (m < tokens.size() && IsSeparator(tokens[m], ' ')) ++m;
-      const int designator = MeridiemAt(tokens, m);
+      const int designator = MeridiemAt(tokens, m, regional);
       if (designator >= 0) {
         hour = tokens[i].value;
         meridiem = designator;
@@ -554,7 +543,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         m = numbers[1].value;
         d = numbers[2].value;
       } else {
-        const std::array<char, 3> order = DateOrder();
+        const std::array<char, 3> order = DateOrder(regional);
         for (std::size_t k = 0; k < 3; ++k) {
           if (order[k] == 'D')
             d = numbers[k].value;
@@ -566,7 +555,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
       }
     } else if (number_count == 2) {
       // Day and month in the order they keep without the year.
-      const std::array<char, 3> order = DateOrder();
+      const std::array<char, 3> order = DateOrder(regional);
       const bool month_first = (order[0] == 'Y' ? order[1] : order[0]) == 'M';
       m = month_first ? numbers[0].value : numbers[1].value;
       d = month_first ? numbers[1].value : numbers[0].value;
@@ -582,8 +571,8 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
   return day_count < 0 ? day_count - time : day_count + time;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  const RegionalSettings& rs = Regional();
+std::optional<double> ParseNumber(std::string_view text, const RegionalSettings& regional) {
+  const RegionalSettings& rs = regional;
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (text.empty() || text.size() > 400) return std::nullopt;

@@ -26,30 +26,27 @@ struct RegionalSettings {
   static RegionalSettings FromEnvironment();
 };
 
-// The settings in force (from the environment on first use); tests may replace them.
-const RegionalSettings& Regional();
-void SetRegional(const RegionalSettings& settings);
-
-std::string FormatShortDate(DateTime value);
-std::string FormatLongTime(DateTime value);
+std::string FormatShortDate(DateTime value, const RegionalSettings& regional);
+std::string FormatLongTime(DateTime value, const RegionalSettings& regional);
 // "General Date": the short date when the day part is not 0, the long time when the time
 // of day is not 0, both joined by one blank; 0 gives midnight in the long time form.
-std::string FormatGeneralDate(DateTime value);
+std::string FormatGeneralDate(DateTime value, const RegionalSettings& regional);
 // FormatGeneralDate appended to `out`, for callers that write many dates into one buffer.
-void AppendGeneralDate(std::string& out, DateTime value);
+void AppendGeneralDate(std::string& out, DateTime value, const RegionalSettings& regional);
 
 // The general date in ISO 8601 ("2024-03-14", "09:30:00" or "2024-03-13T18:00:00"): date
 // and time shown under the same rule as FormatGeneralDate.
 std::string FormatIsoGeneralDate(DateTime value);
 // The general date text (FormatGeneralDate's form) of one of those three ISO forms, built
 // from its parts without a round through a day count; nullopt for any other text.
-std::optional<std::string> GeneralDateFromIso(std::string_view iso);
+std::optional<std::string> GeneralDateFromIso(std::string_view iso,
+                                              const RegionalSettings& regional);
 // Text that reads as a date, a time, or a date and time: the short-date order, ISO
 // yyyy-mm-dd, month names, 12- and 24-hour times; two-digit years read as 1930-2029.
-std::optional<DateTime> ParseDateTime(std::string_view text);
+std::optional<DateTime> ParseDateTime(std::string_view text, const RegionalSettings& regional);
 // Text that reads as a number in the regional format (blanks around, sign, separators,
 // exponent).
-std::optional<double> ParseNumber(std::string_view text);
+std::optional<double> ParseNumber(std::string_view text, const RegionalSettings& regional);
 
 std::string UpperCase(std::string_view text);
 // `text` with its ASCII letters upper-cased equals `upper` (other bytes compare as they are).

@@ -1,18 +1,19 @@
-#include "util/platform/ansi.h"
+#include "util/platform/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include "support/environment.h"
 #include "util/error.h"
+#include "util/settings.h"
 
 namespace quillmate {
 namespace {
 
-// Restores the default code page whatever a test chose.
 class AnsiTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetAnsiCodePage("windows-1252"); }
-  void TearDown() override { SetAnsiCodePage(""); }
+  CodePage page_ = CodePage::Named("windows-1252");
+  std::string ToAnsi(std::string_view utf8) const { return page_.ToAnsi(utf8); }
+  std::string FromAnsi(std::string_view ansi) const { return page_.FromAnsi(ansi); }
 };
 
 TEST_F(AnsiTest, EveryByteOfWindows1252RoundTrips) {
@@ -89,8 +90,8 @@ TEST_F(AnsiTest, SizesCountBytes) {
 }
 
 TEST_F(AnsiTest, OtherCodePagesGoThroughTheSystemConverter) {
-  SetAnsiCodePage("ISO-8859-7");  // Greek
-  EXPECT_EQ(AnsiCodePageName(), "ISO-8859-7");
+  page_ = CodePage::Named("ISO-8859-7");  // Greek
+  EXPECT_EQ(page_.Name(), "ISO-8859-7");
   EXPECT_EQ(ToAnsi("\xCE\xB1\xCE\xB2"), "\xE1\xE2");  // alpha beta
   EXPECT_EQ(FromAnsi("\xE1\xE2"), "\xCE\xB1\xCE\xB2");
 #ifdef _WIN32
@@ -113,7 +114,7 @@ TEST_F(AnsiTest, OtherCodePagesGoThroughTheSystemConverter) {
 }
 
 TEST_F(AnsiTest, MultiByteCodePages) {
-  SetAnsiCodePage("SHIFT_JIS");
+  page_ = CodePage::Named("SHIFT_JIS");
   const std::string ansi = ToAnsi("A\xE4\xB8\xAD");  // A and a CJK character
   EXPECT_EQ(ansi, "A\x92\x86");
   EXPECT_EQ(FromAnsi(ansi), "A\xE4\xB8\xAD");
@@ -122,14 +123,13 @@ TEST_F(AnsiTest, MultiByteCodePages) {
 
 TEST_F(AnsiTest, SpellingsOfWindows1252UseTheBuiltInTable) {
   for (const char* name : {"CP1252", "windows-1252", "WINDOWS-1252"}) {
-    SetAnsiCodePage(name);
-    EXPECT_EQ(FromAnsi("\x81\x80"), "\xC2\x81\xE2\x82\xAC") << name;
+    EXPECT_EQ(CodePage::Named(name).FromAnsi("\x81\x80"), "\xC2\x81\xE2\x82\xAC") << name;
   }
 }
 
-TEST_F(AnsiTest, UnknownCodePageIsRefusedAndTheOldOneKept) {
+TEST_F(AnsiTest, UnknownCodePageIsRefused) {
   try {
-    SetAnsiCodePage("NO-SUCH-CODE-PAGE");
+    CodePage::Named("NO-SUCH-CODE-PAGE");
     FAIL() << "no error";
   } catch (const QmError& e) {
     EXPECT_EQ(e.Number(), err::kInvalidCall);
@@ -139,15 +139,13 @@ TEST_F(AnsiTest, UnknownCodePageIsRefusedAndTheOldOneKept) {
 
 TEST_F(AnsiTest, TheEnvironmentChoosesTheDefault) {
   quillmate::testing::SetEnvironment("DUVODUVO_CODEPAGE", "ISO-8859-5");
-  SetAnsiCodePage("");
-  EXPECT_EQ(AnsiCodePageName(), "ISO-8859-5");
-  EXPECT_EQ(FromAnsi("\xB0"), "\xD0\x90");  // Cyrillic A
+  const CodePage chosen = Settings::FromEnvironment().code_page;
+  EXPECT_EQ(chosen.Name(), "ISO-8859-5");
+  EXPECT_EQ(chosen.FromAnsi("\xB0"), "\xD0\x90");  // Cyrillic A
   quillmate::testing::SetEnvironment("DUVODUVO_CODEPAGE", "NO-SUCH-CODE-PAGE");
-  SetAnsiCodePage("");
-  EXPECT_EQ(AnsiCodePageName(), "WINDOWS-1252");
+  EXPECT_EQ(Settings::FromEnvironment().code_page.Name(), "WINDOWS-1252");
   quillmate::testing::UnsetEnvironment("DUVODUVO_CODEPAGE");
-  SetAnsiCodePage("");
-  EXPECT_EQ(AnsiCodePageName(), "WINDOWS-1252");
+  EXPECT_EQ(Settings::FromEnvironment().code_page.Name(), "WINDOWS-1252");
 }
 
 }  // namespace
