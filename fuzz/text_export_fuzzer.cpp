@@ -13,11 +13,11 @@
 #include "app/conversion_runs.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove(scene.database);
 
   qmXDF xdf = scene.xdf;
-  const bool converted = ConvertTextToPdb(xdf, false);
+  const bool converted = ConvertTextToPdb(xdf, ProcessSettings(), false);
   if (converted != OrdinaryFileExists(scene.database)) {
     std::fprintf(stderr, "the run says %d but the database %s\n", converted,
                  converted ? "is missing" : "was written");

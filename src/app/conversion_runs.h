@@ -7,6 +7,7 @@
 
 #include "format/data_format.h"
 #include "format/qm_xdf.h"
+#include "util/settings.h"
 
 namespace quillmate {
 
@@ -19,10 +20,15 @@ class StatusSink {
 
 // Palm database -> text data file (+ pictures). Fills an empty definition from the database.
 // `format` chooses the data file's form (classic unless asked) and the pictures' files.
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr,
-                      const FormatOptions& format = {});
+// `settings` gives the code page of the database's text and the regional forms of dates.
+bool ConvertPdbToText(qmXDF& xdf, const Settings& settings, bool ShowProgress,
+                      StatusSink* status = nullptr, const FormatOptions& format = {});
 // Text data file (+ pictures) -> Palm database; `format` says which form the data file has.
-bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr,
-                      const FormatOptions& format = {});
+bool ConvertTextToPdb(qmXDF& xdf, const Settings& settings, bool ShowProgress,
+                      StatusSink* status = nullptr, const FormatOptions& format = {});
+
+// The settings in force in this process (its code page and regional settings), for callers
+// that have no settings of their own yet.
+Settings ProcessSettings();
 
 }  // namespace quillmate

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pdb/qm_database.h"
+#include "format/pdb_reader.h"
+#include "util/platform/code_page.h"
 
 namespace quillmate {
 
@@ -59,8 +60,12 @@ struct DatabaseInfo {
 };
 
 // Looks inside the file at `path`. Raises only when the file cannot be read at all.
+// The database's text is read in `code_page` (the process-wide one unless given).
 DatabaseInfo InspectDatabase(const std::string& path);
+DatabaseInfo InspectDatabase(const std::string& path, const CodePage& code_page);
 DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name);
+DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
+                                  const CodePage& code_page);
 
 // The names of the attribute bits set in `attributes` ("backup", "read-only", ...).
 std::vector<std::string> AttributeNames(std::uint16_t attributes);

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/conversion_runs.h"
 #include "app/run_messages.h"
 #include "app/start_up.h"
+#include "format/qm_xdf.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -52,7 +53,7 @@ ImportJobResult RunImportJob(const ImportJob& job,
     options.salvage = job.salvage;
     options.damaged = damaged;
     options.format = job.format;
-    result.outcome = ImportDatabase(xdf, options);
+    result.outcome = ImportDatabase(xdf, ProcessSettings(), options);
     if (job.save_definition) {
       xdf.Filename = DefinitionFileFor(xdf.DataFilename());
       xdf.Save();

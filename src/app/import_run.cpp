@@ -1,33 +1,45 @@
 // Palm database -> text data file, one bitmap file per picture.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/conversion_runs.h"
-#include "format/formatted_data_writer.h"
 #include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
-#include "format/text_data_file.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/picture_file.h"
+#include "format/field_data.h"
+#include "format/formatted_data_writer.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_reader.h"
+#include "format/pdb_text.h"
+#include "format/text_data_file.h"
 #include "model/qm_field.h"
-#include "pdb/qm_database.h"
+#include "model/qm_records.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/platform/ansi.h"
+#include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
+
+using pdb::FieldTextInto;
 
 namespace {
 
 constexpr std::int32_t kMaxCount16 = 32767;
 
-// Takes the columns from the database when the definition has none.
-void FillDefinition(qmXDF& xdf, qmDatabase& db) {
-  xdf.DatabaseName = db.Name();
-  xdf.CreatorID = db.Creator();
-  xdf.DataType = db.DataType;
-  qmFields& structure = db.Structure();
+// Takes the columns from the database's fields when the definition has none.
+void FillDefinition(qmXDF& xdf, const PdbHeader& header, const qmFields& structure) {
+  xdf.DatabaseName = header.name;
+  xdf.CreatorID = header.creator;
+  xdf.DataType = header.type;
   if (structure.Count() > kMaxCount16) Raise(err::kOverflow);
   xdf.SetNumFields(static_cast<std::int16_t>(structure.Count()));
   int j = 0;
@@ -40,24 +52,57 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
 }
 
 // One column of the data file: its name's lookup, the name its picture files take, and the
-// structure's field of that name (null when the database lacks it), found once for all
-// records.
+// type code of the database's field of that name (none when the database lacks it), found
+// once for all records.
 struct Column {
   qmFields::Lookup lookup;
   std::string picture_name;
-  qmFieldPtr in_structure;
+  std::optional<std::int32_t> code;
 };
 
-std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
-                              const std::vector<std::string>& picture_names, const qmDatabase& db) {
-  std::vector<Column> columns;
-  for (std::size_t j = 0; j < names.size(); ++j) {
-    Column column{qmFields::Lookup(Variant(names[j])), picture_names[j], nullptr};
-    column.in_structure = db.Structure().TryItem(column.lookup);
-    columns.push_back(std::move(column));
+// Which columns a stored field name fills, worked out once per name with the object
+// model's own lookup rule, and the column each field of a record fills.
+class ColumnMatcher {
+ public:
+  explicit ColumnMatcher(const std::vector<Column>& columns) : columns_(columns) {}
+
+  // For each column, the index of the record's field it takes (-1: none).
+  const std::vector<int>& Match(std::span<const FieldView> fields) {
+    field_of_column_.assign(columns_.size(), -1);
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      for (const int c : ColumnsOf(fields[j])) {
+        int& taken = field_of_column_[static_cast<std::size_t>(c)];
+        if (taken < 0) taken = static_cast<int>(j);
+      }
+    }
+    return field_of_column_;
   }
-  return columns;
-}
+
+ private:
+  const std::vector<int>& ColumnsOf(const FieldView& field) {
+    std::uint32_t stored = 0;
+    for (const std::uint8_t b : field.name_bytes) stored = stored << 8 | b;
+    auto found = by_name_.find(stored);
+    if (found == by_name_.end()) {
+      std::vector<int> matched;
+      qmFields one;
+      try {
+        one.AddField(*field.name, field.code, field.size);
+      } catch (const QmError&) {
+        // A name no field can take fills no column.
+      }
+      for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (one.Find(columns_[c].lookup) != nullptr) matched.push_back(static_cast<int>(c));
+      }
+      found = by_name_.emplace(stored, std::move(matched)).first;
+    }
+    return found->second;
+  }
+
+  const std::vector<Column>& columns_;
+  std::unordered_map<std::uint32_t, std::vector<int>> by_name_;
+  std::vector<int> field_of_column_;
+};
 
 // The picture file of one field: a .bmp, or a .png when PNG pictures were asked for.
 std::string PicturePathFor(const std::string& data_filename, const Column& column,
@@ -67,39 +112,36 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
   return path;
 }
 
-// The text of one field of one record, into `text`: empty when the database or the record
+// The text of one column of one record, into `text`: empty when the database or the record
 // lacks the field; the picture file's path for a picture, the file written on the way
-// (empty when the field holds none). Returns whether the field is a picture. `text` is room
-// kept from value to value.
-bool ValueText(const Column& column, const qmRecord& record, const std::string& data_filename,
-               int record_number, PictureFormat pictures, std::string& text) {
+// (empty when the field holds none). Returns whether the column holds pictures. `text` is
+// room kept from value to value.
+bool ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
+               int record_number, const ImportOptions& options, const CodePage& code_page,
+               std::string& text) {
   text.clear();
-  const qmField* field = column.in_structure ? record.Fields.Find(column.lookup) : nullptr;
-  if (!field) return false;
-  if (column.in_structure->Code == kDINK) {
-    if (!field->Value.HoldsPicture()) return true;
-    text = PicturePathFor(data_filename, column, record_number, pictures);
-    if (pictures == PictureFormat::kPng) {
-      SavePngFile(text, *field->Value.ToPicture());
-    } else {
-      SavePictureFile(text, *field->Value.ToPicture());
-    }
+  if (!column.code || field == nullptr) return false;
+  if (*column.code != kDINK) {
+    FieldTextInto(field->code, field->data, code_page, text);
+    return false;
+  }
+  if (field->code != kDINK || field->size == 0) return true;
+  PicturePtr picture;
+  try {
+    picture = DecodePalmBitmap(field->data).picture;
+  } catch (const QmError&) {
+    // Only a salvaging import gets here: its first pass told the damage, and the field
+    // is left empty.
+    if (!options.salvage) throw;
     return true;
   }
-  field->TextValueInto(text);
-  return false;
-}
-
-// Writes one field of one record in the classic form: a picture's path as it is, any other
-// text escaped.
-void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
-                const std::string& data_filename, int record_number, PictureFormat pictures,
-                std::string& text) {
-  if (ValueText(column, record, data_filename, record_number, pictures, text)) {
-    writer.WriteText(text);
+  text = PicturePathFor(data_filename, column, record_number, options.format.pictures);
+  if (options.format.pictures == PictureFormat::kPng) {
+    SavePngFile(text, *picture);
   } else {
-    writer.WriteEscapedText(text);
+    SavePictureFile(text, *picture);
   }
+  return true;
 }
 
 }  // namespace
@@ -114,66 +156,106 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
   return records;
 }
 
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+ImportOutcome ImportDatabase(qmXDF& xdf, const Settings& settings, const ImportOptions& options) {
   const auto status = [&options](const std::string& line) {
     if (options.status) options.status(line);
   };
   status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
-  // Records are read and written one at a time, so even the largest database is never
-  // held whole; the file is checked whole before the data file is begun.
   ImportOutcome outcome;
-  auto db = std::make_unique<qmDatabase>();
-  std::unique_ptr<TextDataWriter> writer;
-  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
-  const bool classic = options.format.format == DataFormat::kClassic;
-  std::vector<Column> columns;
-  const auto begin_data_file = [&](std::int32_t count) {
-    outcome.records_in_file = count;
-    status("Writing data: " + FileNameOf(xdf.DataFilename()));
-    // The data file is streamed to a temporary file, which replaces the old one only when
-    // complete; a failure on the way removes it and leaves the old file as it was.
-    if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
-    if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
-    if (count > kMaxCount16) Raise(err::kOverflow);
-    std::vector<std::string> names;
-    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
-    columns = ColumnsOf(names, DistinctPictureNames(names), *db);
-    if (!classic) {
-      std::vector<std::int32_t> codes;
-      for (int j = 1; j <= xdf.NumFields(); ++j) {
-        const qmFieldPtr& in_structure = columns[static_cast<std::size_t>(j - 1)].in_structure;
-        codes.push_back(in_structure ? in_structure->Code : xdf.FieldTypes(j));
-      }
-      formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
-                                                        std::move(codes));
-    }
-  };
-  const PictureFormat pictures = options.format.pictures;
-  std::string text;
-  std::vector<std::string> row;
-  const auto write_record = [&](std::int32_t i, const qmRecord& record) {
-    if (classic) {
-      for (const Column& column : columns) {
-        WriteValue(*writer, column, record, xdf.DataFilename(), i, pictures, text);
-      }
-      if (!columns.empty()) writer->EndLine();
-    } else if (!columns.empty()) {
-      row.resize(columns.size());
-      for (std::size_t j = 0; j < columns.size(); ++j) {
-        ValueText(columns[j], record, xdf.DataFilename(), i, pictures, row[j]);
-      }
-      formatted->WriteRecord(row);
-    }
-    ++outcome.records_written;
-  };
+  const CodePage& code_page = settings.code_page;
+  const std::string contents = PdbReader::ReadFile(xdf.PDBFilename());
+  PdbReader reader(
+      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()),
+      xdf.PDBFilename(), code_page);
   if (options.salvage) {
-    const auto damaged = [&](const ReadDamage& damage) {
+    reader.SalvageInto([&](const ReadDamage& damage) {
       if (options.damaged) options.damaged(damage);
       outcome.damage.push_back(damage);
-    };
-    db->SalvageDatabase(xdf.PDBFilename(), begin_data_file, write_record, damaged);
-  } else {
-    db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
+    });
+  }
+
+  // The first pass checks the whole file (layout, names, dates, picture headers), so a
+  // damaged one fails before the data file is begun, and finds the database's fields in
+  // the order first met. It decodes nothing but dates and keeps nothing of the records.
+  const std::int32_t count = reader.RecordCount();
+  qmRecords fields_met;  // only its Structure is used
+  std::vector<char> kept(static_cast<std::size_t>(count) + 1, 0);
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (!reader.ReadRecord(i)) continue;
+    kept[static_cast<std::size_t>(i)] = 1;
+    std::size_t position = 0;
+    for (const FieldView& field : reader.Fields()) {
+      fields_met.AddToStructure(position++, *field.name, field.code, field.size);
+    }
+  }
+  const qmFields& structure = fields_met.Structure;
+
+  outcome.records_in_file = count;
+  status("Writing data: " + FileNameOf(xdf.DataFilename()));
+  // The data file is streamed to a temporary file, which replaces the old one only when
+  // complete; a failure on the way removes it and leaves the old file as it was.
+  const bool classic = options.format.format == DataFormat::kClassic;
+  std::unique_ptr<TextDataWriter> writer;
+  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
+  if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename());
+  if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), structure);
+  if (count > kMaxCount16) Raise(err::kOverflow);
+  std::vector<std::string> names;
+  for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+  const std::vector<std::string> picture_names = DistinctPictureNames(names);
+  std::vector<Column> columns;
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    Column column{qmFields::Lookup(Variant(names[j])), picture_names[j], std::nullopt};
+    if (const qmField* in_structure = structure.Find(column.lookup)) {
+      column.code = in_structure->Code;
+    }
+    columns.push_back(std::move(column));
+  }
+  if (!classic) {
+    std::vector<std::int32_t> codes;
+    for (int j = 1; j <= xdf.NumFields(); ++j) {
+      codes.push_back(columns[static_cast<std::size_t>(j - 1)].code.value_or(xdf.FieldTypes(j)));
+    }
+    formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
+                                                      std::move(codes));
+  }
+
+  // The second pass reads the records that passed and writes each field's text straight
+  // from its bytes. The records kept passed every check above with more of the budgets
+  // left, so they pass again here.
+  const PdbReader::Checks layout_only{false, false};
+  ColumnMatcher matcher(columns);
+  const std::string& data_filename = xdf.DataFilename();
+  std::string text;
+  std::vector<std::string> row(columns.size());
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (!kept[static_cast<std::size_t>(i)]) continue;
+    reader.ReadRecord(i, layout_only);
+    const std::span<const FieldView> fields = reader.Fields();
+    const std::vector<int>& field_of_column = matcher.Match(fields);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const int f = field_of_column[c];
+      const FieldView* field = f < 0 ? nullptr : &fields[static_cast<std::size_t>(f)];
+      if (classic) {
+        if (ValueText(columns[c], field, data_filename, i, options, code_page, text)) {
+          writer->WriteText(text);
+        } else {
+          writer->WriteEscapedText(text);
+        }
+      } else {
+        ValueText(columns[c], field, data_filename, i, options, code_page, row[c]);
+      }
+    }
+    if (!columns.empty()) {
+      if (classic) {
+        writer->EndLine();
+      } else {
+        formatted->WriteRecord(row);
+      }
+    }
+    ++outcome.records_written;
   }
   if (classic) {
     writer->Commit();
@@ -184,7 +266,11 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   return outcome;
 }
 
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status,
+Settings ProcessSettings() {
+  return Settings{CodePage::Named(AnsiCodePageName()), Regional()};
+}
+
+bool ConvertPdbToText(qmXDF& xdf, const Settings& settings, bool ShowProgress, StatusSink* status,
                       const FormatOptions& format) {
   Ui().SetWaitCursor(true);
   Ui().ProcessPendingEvents();
@@ -194,7 +280,7 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status,
     options.status = [ShowProgress, status](const std::string& line) {
       AddStatus(ShowProgress, status, line);
     };
-    const ImportOutcome outcome = ImportDatabase(xdf, options);
+    const ImportOutcome outcome = ImportDatabase(xdf, settings, options);
     if (ShowProgress) {
       Ui().MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
                           std::to_string(outcome.records_in_file) + " records imported into '" +

@@ -8,10 +8,10 @@
 #include "app/long_options.h"
 #include "app/option_road.h"
 #include "bitmap/palm_palette.h"
+#include "format/qm_xdf.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/regional.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -66,11 +66,11 @@ int RunRequest(const Request& request, const FormatOptions& format) {
       } else {
         xdf.Load(request.file);  // an unreadable definition is reported by the caller
       }
-      converted = ConvertPdbToText(xdf, false, nullptr, format);
+      converted = ConvertPdbToText(xdf, ProcessSettings(), false, nullptr, format);
       break;
     case RequestMode::kExport:
       xdf.Load(request.file);
-      converted = ConvertTextToPdb(xdf, false, nullptr, format);
+      converted = ConvertTextToPdb(xdf, ProcessSettings(), false, nullptr, format);
       break;
     case RequestMode::kNone:
       return kExitIncomplete;

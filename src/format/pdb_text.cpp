@@ -36,6 +36,13 @@ void PutFixedText(std::span<std::uint8_t> destination, std::string_view text) {
   std::copy_n(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size(), destination.begin());
 }
 
+void PutFixedText(std::span<std::uint8_t> destination, std::string_view text,
+                  const CodePage& code_page) {
+  const std::string ansi = code_page.ToAnsiFitting(text, destination.size());
+  std::fill(destination.begin(), destination.end(), std::uint8_t{0});
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size(), destination.begin());
+}
+
 bool NameFitsHeader(std::string_view name) {
   return ToAnsi(name).size() < kNameWidth;
 }

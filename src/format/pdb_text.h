@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/platform/code_page.h"
+
 namespace quillmate::pdb {
 
 // Number of characters (code points) of UTF-8 text.
@@ -17,6 +19,8 @@ std::string FirstCharacters(std::string_view utf8, std::size_t count);
 // `text` in the ANSI code page, cut on a character boundary to at most destination.size()
 // bytes and filled with zero bytes.
 void PutFixedText(std::span<std::uint8_t> destination, std::string_view text);
+void PutFixedText(std::span<std::uint8_t> destination, std::string_view text,
+                  const CodePage& code_page);
 
 // Whether the database's name keeps every character when written: the header holds at
 // most kNameWidth - 1 bytes of it and a terminating zero.

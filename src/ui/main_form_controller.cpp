@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bitmap/bitmap_worker.h"
 #include "ui/instruction_texts.h"
 #include "util/error.h"
 #include "util/file_names.h"
@@ -152,7 +151,6 @@ bool QLMTController::QueryClose() {
 
 void QLMTController::Unload() {
   CurrentXDF_.reset();
-  ReleaseBitmapWorker();
 }
 
 void QLMTController::ResetForm() {
@@ -407,9 +405,9 @@ void QLMTController::ConvertNow() {
   if (state_.chkCSV.checked && state_.chkUtf8.checked) format.format = DataFormat::kCsv;
   try {
     if (importing) {
-      converted = ConvertPdbToText(*CurrentXDF_, true, this, format);
+      converted = ConvertPdbToText(*CurrentXDF_, ProcessSettings(), true, this, format);
     } else {
-      converted = ConvertTextToPdb(*CurrentXDF_, true, this, format);
+      converted = ConvertTextToPdb(*CurrentXDF_, ProcessSettings(), true, this, format);
       if (converted) CurrentXDF_->IsChanged = false;
     }
   } catch (const std::exception& e) {

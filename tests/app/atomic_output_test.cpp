@@ -13,16 +13,16 @@
 #include "app/picture_file_names.h"
 #include "app/sample_database.h"
 #include "app/scratch_folder.h"
-#include "format/text_data_file.h"
 #include "bitmap/palm_palette.h"
 #include "bitmap/picture_file.h"
+#include "format/qm_xdf.h"
+#include "format/text_data_file.h"
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
-#include "format/qm_xdf.h"
 
 namespace quillmate {
 namespace {
@@ -140,7 +140,8 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
   {
     ScriptedUserInterface ui;
     ScopedUi scoped(ui);
-    ASSERT_TRUE(ConvertPdbToText(import, false));  // the definition and the first files
+    ASSERT_TRUE(
+        ConvertPdbToText(import, ProcessSettings(), false));  // the definition and the first files
   }
   qmXDF export_xdf = import;
   export_xdf.SetPDBFilename(folder.File("Again.pdb"));
@@ -155,8 +156,8 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
     const char* name;
     std::function<bool()> run;
   } runs[] = {
-      {"import", [&] { return ConvertPdbToText(import, false); }},
-      {"export", [&] { return ConvertTextToPdb(export_xdf, false); }},
+      {"import", [&] { return ConvertPdbToText(import, ProcessSettings(), false); }},
+      {"export", [&] { return ConvertTextToPdb(export_xdf, ProcessSettings(), false); }},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.name);
@@ -221,7 +222,7 @@ TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFi
     import.SetDataFilename(data);
     ScriptedUserInterface ui;
     ScopedUi scoped(ui);
-    EXPECT_FALSE(ConvertPdbToText(import, false));
+    EXPECT_FALSE(ConvertPdbToText(import, ProcessSettings(), false));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ReadBytes(data), old);
     EXPECT_EQ(FolderListing(folder.Path()), before);
@@ -234,7 +235,7 @@ TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFi
   import.SetDataFilename(data);
   ScriptedUserInterface ui;
   ScopedUi scoped(ui);
-  ASSERT_TRUE(ConvertPdbToText(import, false));
+  ASSERT_TRUE(ConvertPdbToText(import, ProcessSettings(), false));
   const std::string text = ReadBytes(data);
   EXPECT_GT(text.size(), 3 * TextDataWriter::kStreamPieceBytes);
   EXPECT_EQ(text.substr(text.size() - picture.size() - 4), "\"" + picture + "\"\r\n");

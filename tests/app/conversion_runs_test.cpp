@@ -65,7 +65,7 @@ TEST_F(ConversionRunTest, ImportWritesEveryTypeAndFillsTheDefinition) {
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(SavedSample(), data);
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false));
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_EQ(ReadBytes(data), ExpectedSampleText(folder_.Path()));
 
@@ -95,7 +95,7 @@ TEST_F(ConversionRunTest, ImportWithProgressReportsEachStepAndTheCount) {
   qmXDF xdf = ImportDefinition(pdb, data);
   RecordingStatus status;
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, true, &status));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), true, &status));
   EXPECT_EQ(status.lines,
             (std::vector<std::string>{"Reading Palm Database: sample.pdb", "Writing data: data.txt",
                                       "Data File Created: data.txt"}));
@@ -120,7 +120,7 @@ TEST_F(ConversionRunTest, ImportFollowsTheDefinitionsColumnsNotItsTypes) {
   xdf.SetFieldTypes(3, 0);
   xdf.IsChanged = false;
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false));
   EXPECT_FALSE(xdf.IsChanged);
   EXPECT_EQ(ReadBytes(data), "\"7\",\"\",\"" + folder_.File("data-Pic_-00001.bmp") + "\"\r\n" +
                                  "\"-2\",\"\",\"" + folder_.File("data-Pic_-00002.bmp") + "\"\r\n" +
@@ -133,7 +133,7 @@ TEST_F(ConversionRunTest, ImportOfADatabaseWithoutFieldsWritesAnEmptyFile) {
   const std::string data = folder_.File("data.txt");
   WriteBytes(data, "old");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false));
   EXPECT_EQ(ReadBytes(data), "");
 }
 
@@ -157,7 +157,7 @@ TEST_F(ConversionRunTest, ImportFailureShowsTheErrorAndKeepsTheOldDataFile) {
     ui_.messages.clear();
     RecordingStatus status;
     qmXDF xdf = ImportDefinition(c.pdb, c.data);
-    EXPECT_FALSE(ConvertPdbToText(xdf, false, &status)) << c.name;
+    EXPECT_FALSE(ConvertPdbToText(xdf, ProcessSettings(), false, &status)) << c.name;
     EXPECT_TRUE(status.lines.empty()) << c.name;
     ASSERT_EQ(ui_.messages.size(), 1u) << c.name;
     const auto& box = ui_.messages[0];
@@ -171,7 +171,7 @@ TEST_F(ConversionRunTest, ImportFailureShowsTheErrorAndKeepsTheOldDataFile) {
   // An unreadable database is reported the same way.
   ui_.messages.clear();
   qmXDF xdf = ImportDefinition(garbage, data);
-  EXPECT_FALSE(ConvertPdbToText(xdf, false));
+  EXPECT_FALSE(ConvertPdbToText(xdf, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error: ", 0), 0u);
   EXPECT_EQ(ReadBytes(data), "previous data");
@@ -188,7 +188,7 @@ TEST_F(ConversionRunTest, ImportOfADatabaseDamagedInItsLastRecordWritesNoPicture
   WriteBytes(data, "previous data");
   WriteBytes(picture, "previous picture");
   qmXDF xdf = ImportDefinition(damaged, data);
-  EXPECT_FALSE(ConvertPdbToText(xdf, false));
+  EXPECT_FALSE(ConvertPdbToText(xdf, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_NE(ui_.messages[0].text.find("is damaged: record 3"), std::string::npos)
       << ui_.messages[0].text;
@@ -199,10 +199,10 @@ TEST_F(ConversionRunTest, ImportOfADatabaseDamagedInItsLastRecordWritesNoPicture
 TEST_F(ConversionRunTest, ImportTwiceReplacesDataAndPictures) {
   const std::string data = folder_.File("data.txt");
   qmXDF first = ImportDefinition(SavedSample(), data);
-  ASSERT_TRUE(ConvertPdbToText(first, false));
+  ASSERT_TRUE(ConvertPdbToText(first, ProcessSettings(), false));
   WriteBytes(folder_.File("data-Pic_-00001.bmp"), "scribbled");
   qmXDF second = ImportDefinition(first.PDBFilename(), data);
-  ASSERT_TRUE(ConvertPdbToText(second, false));
+  ASSERT_TRUE(ConvertPdbToText(second, ProcessSettings(), false));
   EXPECT_EQ(ReadBytes(data), ExpectedSampleText(folder_.Path()));
   EXPECT_EQ(LoadPictureFile(folder_.File("data-Pic_-00001.bmp"))->Pixels(),
             testing::BlackAndWhitePicture()->Pixels());
@@ -215,7 +215,7 @@ TEST_F(ConversionRunTest, ExportOfTheImportedTextGivesBackTheDatabase) {
   const std::string original = SavedSample();
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(original, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false));
   xdf.Filename = folder_.File("data.xdf");
   xdf.Save();
 
@@ -223,7 +223,7 @@ TEST_F(ConversionRunTest, ExportOfTheImportedTextGivesBackTheDatabase) {
   loaded.Load(xdf.Filename);
   loaded.SetPDBFilename(folder_.File("again.pdb"));
   RecordingStatus status;
-  ASSERT_TRUE(ConvertTextToPdb(loaded, true, &status));
+  ASSERT_TRUE(ConvertTextToPdb(loaded, ProcessSettings(), true, &status));
   EXPECT_EQ(status.lines, (std::vector<std::string>{"Reading data file: data.txt",
                                                     "Writing Palm database: again.pdb",
                                                     "File Export Complete!"}));
@@ -262,7 +262,7 @@ TEST_F(ConversionRunTest, ExportReadsValuesByTheirTypes) {
   xdf.SetFieldTypes(2, kDIcon);
   xdf.SetFieldNames(3, "Note");
   xdf.SetFieldTypes(3, kAlphaNumeric);
-  ASSERT_TRUE(ConvertTextToPdb(xdf, false));
+  ASSERT_TRUE(ConvertTextToPdb(xdf, ProcessSettings(), false));
   EXPECT_TRUE(ui_.messages.empty());
 
   auto db = Open(xdf.PDBFilename());
@@ -299,7 +299,7 @@ TEST_F(ConversionRunTest, ExportFailuresNameTheLineAndWriteNoDatabase) {
     xdf.SetPDBFilename(pdb);
     xdf.SetNumFields(static_cast<std::int16_t>(c.fields));
     for (int i = 1; i <= c.fields; ++i) xdf.SetFieldNames(i, "F" + std::to_string(i));
-    EXPECT_FALSE(ConvertTextToPdb(xdf, false)) << c.name;
+    EXPECT_FALSE(ConvertTextToPdb(xdf, ProcessSettings(), false)) << c.name;
     ASSERT_EQ(ui_.messages.size(), 1u) << c.name;
     EXPECT_EQ(ui_.messages[0].text, c.box) << c.name;
     EXPECT_EQ(ui_.messages[0].title, "Unexpected Import Error!");
@@ -314,7 +314,7 @@ TEST_F(ConversionRunTest, ExportStopsAtOnceWithoutFieldsOrDataFile) {
   no_fields.SetDataFilename(folder_.File("in.txt"));
   no_fields.SetPDBFilename(pdb);
   WriteBytes(no_fields.DataFilename(), "\"a\"\r\n");
-  EXPECT_FALSE(ConvertTextToPdb(no_fields, false));
+  EXPECT_FALSE(ConvertTextToPdb(no_fields, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 0\rErr=The definition lists no fields", 0),
             0u)
@@ -327,7 +327,7 @@ TEST_F(ConversionRunTest, ExportStopsAtOnceWithoutFieldsOrDataFile) {
   missing_data.SetPDBFilename(pdb);
   missing_data.SetNumFields(1);
   missing_data.SetFieldNames(1, "Note");
-  EXPECT_FALSE(ConvertTextToPdb(missing_data, false));
+  EXPECT_FALSE(ConvertTextToPdb(missing_data, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 0\rErr=", 0), 0u);
   EXPECT_NE(ui_.messages[0].text.find("(53)"), std::string::npos) << ui_.messages[0].text;
@@ -343,7 +343,7 @@ TEST_F(ConversionRunTest, ExportOfTwoColumnsWithOneNameFails) {
   xdf.SetNumFields(2);
   xdf.SetFieldNames(1, "Same");
   xdf.SetFieldNames(2, "Same");
-  EXPECT_FALSE(ConvertTextToPdb(xdf, false));
+  EXPECT_FALSE(ConvertTextToPdb(xdf, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 1\rErr=", 0), 0u) << ui_.messages[0].text;
   EXPECT_NE(ui_.messages[0].text.find("(457)"), std::string::npos) << ui_.messages[0].text;
@@ -358,7 +358,7 @@ TEST_F(ConversionRunTest, EmptyDataFileGivesADatabaseWithoutRecords) {
   xdf.DatabaseName = "Nothing";
   xdf.SetNumFields(1);
   xdf.SetFieldNames(1, "Note");
-  ASSERT_TRUE(ConvertTextToPdb(xdf, false));
+  ASSERT_TRUE(ConvertTextToPdb(xdf, ProcessSettings(), false));
   auto db = Open(xdf.PDBFilename());
   EXPECT_EQ(db->Name(), "Nothing");
   EXPECT_EQ(db->Records.Count(), 0);
@@ -383,7 +383,7 @@ TEST_F(ConversionRunTest, ExportLoadsPicturesAsNamedAndSkipsMissingOnes) {
   xdf.SetFieldTypes(1, kDINK);
   xdf.SetFieldNames(2, "Note");
   RecordingStatus status;
-  ASSERT_TRUE(ConvertTextToPdb(xdf, true, &status));
+  ASSERT_TRUE(ConvertTextToPdb(xdf, ProcessSettings(), true, &status));
   EXPECT_EQ(status.lines,
             (std::vector<std::string>{"Reading data file: in.txt", "Graphic not found: gone.bmp",
                                       "Writing Palm database: out.pdb", "File Export Complete!"}));
@@ -408,7 +408,7 @@ TEST_F(ConversionRunTest, ExportStopsWhenTheRecordCounterWouldOverflow) {
   xdf.SetPDBFilename(pdb);
   xdf.SetNumFields(1);
   xdf.SetFieldNames(1, "Note");
-  EXPECT_FALSE(ConvertTextToPdb(xdf, false));
+  EXPECT_FALSE(ConvertTextToPdb(xdf, ProcessSettings(), false));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, "Error in Line 32767\rErr=Overflow (6)");
   EXPECT_FALSE(OrdinaryFileExists(pdb));
@@ -435,7 +435,8 @@ TEST_F(ConversionRunTest, ImportOfAnEmptyPictureFieldWritesAnEmptyValue) {
 
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false)) << (ui_.messages.empty() ? "" : ui_.messages[0].text);
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false))
+      << (ui_.messages.empty() ? "" : ui_.messages[0].text);
   EXPECT_EQ(ReadBytes(data), "\"a\",\"\"\r\n");
   EXPECT_FALSE(OrdinaryFileExists(folder_.File("data-Pict-00001.bmp")));
 }
@@ -455,7 +456,7 @@ TEST_F(ConversionRunTest, ImportKeepsPicturesOfColumnsWhoseFileNamesWouldCollide
 
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, ProcessSettings(), false));
   const std::string first = folder_.File("data-Sg__-00001.bmp");
   const std::string second = folder_.File("data-Sg___2-00001.bmp");
   EXPECT_EQ(ReadBytes(data), "\"" + first + "\",\"" + second + "\"\r\n");

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "bitmap/palm_palette.h"
+#include "format/field_data.h"
+#include "format/unique_id_seed.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
-#include "format/unique_id_seed.h"
 #include "pdb_test_support.h"
 #include "util/platform/ansi.h"
 #include "util/platform/files.h"
@@ -528,7 +529,8 @@ TEST_F(WriterTest, MultiByteCodePageTextIsSizedInBytes) {
   const Written w = WriteOneField(kAlphaNumeric, Variant(nihon));
   EXPECT_EQ(w.size, 5);
   EXPECT_EQ(w.data, Hex("93 FA 96 7B 00 00"));
-  EXPECT_TRUE(qmDatabase::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00")) == Variant(nihon));
+  EXPECT_TRUE(pdb::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00"),
+                                    CodePage::Named("CP932")) == Variant(nihon));
 
   std::string long_text;
   for (int i = 0; i < 16384; ++i) long_text += nihon.substr(0, 3);  // 16384 characters
