@@ -70,7 +70,7 @@ class ColumnMatcher {
   const std::vector<int>& Match(std::span<const FieldView> fields) {
     field_of_column_.assign(columns_.size(), -1);
     for (std::size_t j = 0; j < fields.size(); ++j) {
-      for (const int c : ColumnsOf(fields[j])) {
+      for (const int c : ColumnsOf(fields[j], j)) {
         int& taken = field_of_column_[static_cast<std::size_t>(c)];
         if (taken < 0) taken = static_cast<int>(j);
       }
@@ -79,9 +79,17 @@ class ColumnMatcher {
   }
 
  private:
-  const std::vector<int>& ColumnsOf(const FieldView& field) {
+  // The columns the field at `position` (0-based) of a record fills.
+  const std::vector<int>& ColumnsOf(const FieldView& field, std::size_t position) {
     std::uint32_t stored = 0;
     for (const std::uint8_t b : field.name_bytes) stored = stored << 8 | b;
+    // Records mostly repeat the names in the same order: the last name at this position
+    // is tried first.
+    if (position < last_.size() && last_[position].columns != nullptr &&
+        last_[position].stored == stored) {
+      return *last_[position].columns;
+    }
+    if (position >= last_.size()) last_.resize(position + 1);
     auto found = by_name_.find(stored);
     if (found == by_name_.end()) {
       std::vector<int> matched;
@@ -96,11 +104,18 @@ class ColumnMatcher {
       }
       found = by_name_.emplace(stored, std::move(matched)).first;
     }
+    last_[position] = {stored, &found->second};
     return found->second;
   }
 
   const std::vector<Column>& columns_;
+  // Nodes of an unordered_map stay where they are, so the pointers below stay good.
   std::unordered_map<std::uint32_t, std::vector<int>> by_name_;
+  struct Last {
+    std::uint32_t stored = 0;
+    const std::vector<int>* columns = nullptr;
+  };
+  std::vector<Last> last_;  // by field position
   std::vector<int> field_of_column_;
 };
 

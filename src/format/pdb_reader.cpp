@@ -151,7 +151,7 @@ void PdbReader::CheckLayout(std::int32_t i) {
   for (std::int16_t j = 1; j <= k; ++j) {
     const auto d = bytes_.subspan(p, kFieldDescriptorSize);
     const auto name_bytes = d.subspan(kDescriptorNameOffset, kCodeWidth);
-    const KnownName& known = NameFromFile(name_bytes);
+    const KnownName& known = NameFromFile(name_bytes, static_cast<std::size_t>(j - 1));
     FieldView& field = fields_[static_cast<std::size_t>(j - 1)];
     field.name = &known.name;
     field.name_bytes = name_bytes;
@@ -241,11 +241,23 @@ void PdbReader::CheckValues(std::int32_t i) {
 
 // The name stored in `bytes`. Every record of a database repeats the same few names, so
 // each distinct one is converted from the code page, and its key made, once.
-const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes) {
+const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes,
+                                                    std::size_t position) {
   std::uint32_t stored = 0;
   for (std::uint8_t b : bytes) stored = stored << 8 | b;
-  for (const KnownName& known : names_) {
-    if (known.stored == stored) return known;
+  // Records mostly repeat the names in the same order: the name the same position had in
+  // the last record is tried first.
+  if (position < name_at_position_.size()) {
+    const std::size_t hint = name_at_position_[position];
+    if (hint < names_.size() && names_[hint].stored == stored) return names_[hint];
+  } else {
+    name_at_position_.resize(position + 1, kNoHint);
+  }
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k].stored == stored) {
+      name_at_position_[position] = k;
+      return names_[k];
+    }
   }
   // A hostile file may use a new name in every field: the first names stay, and names
   // past them are kept only while their record is read. The views point at the names, so
@@ -267,6 +279,7 @@ const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t
     record_names_.push_back({stored, std::move(name), number});
     return record_names_.back();
   }
+  name_at_position_[position] = names_.size();
   names_.push_back({stored, std::move(name), number});
   return names_.back();
 }

@@ -127,7 +127,8 @@ class PdbReader {
   void CheckLayout(std::int32_t i);
   void CheckNames(std::int32_t i);
   void CheckValues(std::int32_t i);
-  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes);
+  // The name stored in `bytes` for the field at `position` (0-based) of its record.
+  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes, std::size_t position);
   void Claim(std::size_t bytes, std::int32_t record);
   void ClaimPixels(std::size_t position, std::size_t size, std::int32_t record, std::int32_t field,
                    const std::string& place);
@@ -143,7 +144,10 @@ class PdbReader {
   std::vector<FieldView> fields_;
   std::vector<std::uint32_t> keys_;  // the key number of each of fields_
   std::vector<KnownName> names_;
-  std::deque<KnownName> record_names_;  // new names past names_, of the record being read
+  std::deque<KnownName> record_names_;
+  static constexpr std::size_t kNoHint = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> name_at_position_;  // by field position: the last name's index  // new
+                                               // names past names_, of the record being read
   std::unordered_map<std::string, std::uint32_t> key_numbers_;  // every key met, numbered
   std::vector<std::uint32_t> key_seen_;  // by key number: the last record stamp holding it
   std::uint32_t record_stamp_ = 0;
