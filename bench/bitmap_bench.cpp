@@ -22,13 +22,13 @@ const PicturePtr& Photo() {
 
 std::vector<std::uint8_t> PalmBitmap8() {
   std::vector<std::uint8_t> bytes;
-  BitmapWorker().gpGetBytes(bytes, Variant(Photo()), 8);
+  frmBitmap().gpGetBytes(bytes, Variant(Photo()), 8);
   return bytes;
 }
 
 void BM_DecodePalm8(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = PalmBitmap8();
-  for (auto _ : state) benchmark::DoNotOptimize(BitmapWorker().gpMakeBitmap(bytes));
+  for (auto _ : state) benchmark::DoNotOptimize(frmBitmap().gpMakeBitmap(bytes));
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_DecodePalm8);
@@ -36,7 +36,7 @@ BENCHMARK(BM_DecodePalm8);
 void BM_EncodePalm8(benchmark::State& state) {
   const Variant pic(Photo());
   std::vector<std::uint8_t> bytes;
-  for (auto _ : state) benchmark::DoNotOptimize(BitmapWorker().gpGetBytes(bytes, pic, 8));
+  for (auto _ : state) benchmark::DoNotOptimize(frmBitmap().gpGetBytes(bytes, pic, 8));
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_EncodePalm8);
@@ -62,7 +62,7 @@ BENCHMARK(BM_EncodePalm8StraightScan);
 void BM_EncodePalm1(benchmark::State& state) {
   const Variant pic(Photo());
   std::vector<std::uint8_t> bytes;
-  for (auto _ : state) benchmark::DoNotOptimize(BitmapWorker().gpGetBytes(bytes, pic, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(frmBitmap().gpGetBytes(bytes, pic, 1));
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_EncodePalm1);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
 
@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   try {
-    quillmate::PicturePtr picture =
-        quillmate::BitmapWorker().gpMakeBitmap(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    // The check alone must accept what decodes (it raises what decoding raises).
+    quillmate::CheckPalmBitmap(bytes);
+    quillmate::PicturePtr picture = quillmate::DecodePalmBitmap(bytes).picture;
     if (picture && picture->Width() > 0 && picture->Height() > 0) {
       (void)picture->At(picture->Width() - 1, picture->Height() - 1);
     }

@@ -14,9 +14,17 @@
 # /usr/bin/time -v. Every run writes new files (the previous run's output is removed first).
 # Prints a Markdown table and the verdict on each target.
 #
+# With BEFORE_PROGRAM set to another build of duvoduvo (an older commit, say), its -i and -e
+# are timed on the same inputs in the same rounds, each right after ours, and both rows are
+# printed, with the targets against it (picture runs no slower, peak memory no higher).
+# Then both programs convert the same files in the same folders once more, one after the
+# other, and every output is compared with cmp: the data files and pictures as they are, the
+# databases with the bytes that depend on the clock blanked (the unique-ID seed at offset 68
+# and the unique IDs of the record list's entries).
+#
 # Usage: scripts/bench-e2e.sh [RUNS]     (default 5)
 # Environment: BUILD_DIR (default build-bench), WORK_DIR (default a temporary folder),
-#              RECORDS (default 32767), PICTURES (default 2000).
+#              RECORDS (default 32767), PICTURES (default 2000), BEFORE_PROGRAM (unset).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +35,13 @@ pictures=${PICTURES:-2000}
 work=${WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")}
 [[ -n "${WORK_DIR:-}" ]] || trap 'rm -rf "$work"' EXIT
 
-for tool in /usr/bin/time pnmtopalm palmtopnm cmake ninja; do
+before=${BEFORE_PROGRAM:-}
+if [[ -n "$before" && ! -x "$before" ]]; then
+  echo "bench-e2e: BEFORE_PROGRAM $before is not a program" >&2
+  exit 1
+fi
+
+for tool in /usr/bin/time pnmtopalm palmtopnm cmake ninja perl; do
   if ! command -v "$tool" >/dev/null; then
     echo "bench-e2e: $tool is missing; run scripts/install-deps.sh" >&2
     exit 1
@@ -80,6 +94,32 @@ cmd_palmtopnm=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures.palm" "$work
 clean_palmtopnm="$work/netpbm.ppm"
 }
 names=(import_large export_large cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm)
+
+# The other program works on copies of the inputs in a folder of its own, so that neither
+# removes or reads what the other wrote; each of its runs follows the same run of ours.
+if [[ -n "$before" ]]; then
+  old="$work/before"
+  mkdir -p "$old/in" "$old/out"
+  cp "$in"/* "$old/in/"
+  for xdf in "$old/in/large.xdf" "$old/in/pictures.xdf"; do
+    sed -i "s|$in/|$old/in/|g; s|$out/|$old/out/|g" "$xdf"
+  done
+  cp "$out/large.pdb" "$out/pictures.pdb" "$old/out/"
+  # shellcheck disable=SC2034
+  {
+  cmd_import_large_before=("$before" -i "$old/out/large.pdb")
+  clean_import_large_before="$old/out/large.txt"
+  cmd_export_large_before=("$before" -e "$old/in/large.xdf")
+  clean_export_large_before="$old/out/large.pdb"
+  cmd_import_pictures_before=("$before" -i "$old/out/pictures.pdb")
+  clean_import_pictures_before="$old/out/pictures.txt $old/out/pictures-*.bmp"
+  cmd_export_pictures_before=("$before" -e "$old/in/pictures.xdf")
+  clean_export_pictures_before="$old/out/pictures.pdb"
+  }
+  names=(import_large import_large_before export_large export_large_before cp_text cat_pdb
+         import_pictures import_pictures_before export_pictures export_pictures_before pnmtopalm
+         palmtopnm)
+fi
 
 # run_once NAME: one timed run; appends its wall and CPU seconds to walls_NAME and cpus_NAME
 # and keeps the largest peak resident size (KiB) in mem_NAME.
@@ -157,8 +197,8 @@ Picture database: $pictures records x one 8-bit 180 x 180 picture, $(mib "$(size
 
 | Target | Figure | Verdict |
 |---|---|---|
-| import <= 5 x (cp + cat) | $(ratio "$wall_import_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_import_large" "$baseline")" 5) |
-| export <= 8 x (cp + cat) | $(ratio "$wall_export_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_export_large" "$baseline")" 8) |
+| import <= 3 x (cp + cat) | $(ratio "$wall_import_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_import_large" "$baseline")" 3) |
+| export <= 4 x (cp + cat) | $(ratio "$wall_export_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_export_large" "$baseline")" 4) |
 | picture export faster than pnmtopalm | $(ratio "$wall_export_pictures" "$wall_pnmtopalm") x its time | $(verdict "$(ratio "$wall_export_pictures" "$wall_pnmtopalm")" 1) |
 | picture import faster than palmtopnm | $(ratio "$wall_import_pictures" "$wall_palmtopnm") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_palmtopnm")" 1) |
 | import memory <= 3 x files + 30 MiB | $(mib $((mem_import_large * 1024))) of $(mib $((memory_limit_large * 1024))) MiB | $(verdict "$mem_import_large" "$memory_limit_large") |
@@ -166,3 +206,76 @@ Picture database: $pictures records x one 8-bit 180 x 180 picture, $(mib "$(size
 | picture import memory | $(mib $((mem_import_pictures * 1024))) of $(mib $((memory_limit_pictures * 1024))) MiB | $(verdict "$mem_import_pictures" "$memory_limit_pictures") |
 | picture export memory | $(mib $((mem_export_pictures * 1024))) of $(mib $((memory_limit_pictures * 1024))) MiB | $(verdict "$mem_export_pictures" "$memory_limit_pictures") |
 EOF
+
+[[ -n "$before" ]] || exit 0
+
+row() {
+  local label=$1 name=$2
+  local -n w="wall_$name" c="cpu_$name" m="mem_$name"
+  echo "| $label | $w | $c | $(mib $((m * 1024))) |"
+}
+no_higher() { awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b) ? "met" : "NOT met"}'; }
+
+cat <<EOF
+
+Side by side with $before (the same inputs, interleaved in the same rounds):
+
+| Run | Wall (s) | CPU user+sys (s) | Peak memory (MiB) |
+|---|---|---|---|
+$(row "duvoduvo -i large.pdb" import_large)
+$(row "before: duvoduvo -i large.pdb" import_large_before)
+$(row "duvoduvo -e large.xdf" export_large)
+$(row "before: duvoduvo -e large.xdf" export_large_before)
+$(row "duvoduvo -i pictures.pdb" import_pictures)
+$(row "before: duvoduvo -i pictures.pdb" import_pictures_before)
+$(row "duvoduvo -e pictures.xdf" export_pictures)
+$(row "before: duvoduvo -e pictures.xdf" export_pictures_before)
+
+| Target against before | Figure | Verdict |
+|---|---|---|
+| large import no slower | $(ratio "$wall_import_large" "$wall_import_large_before") x its time (before: $(ratio "$wall_import_large_before" "$baseline") x cp + cat) | $(verdict "$(ratio "$wall_import_large" "$wall_import_large_before")" 1) |
+| large export no slower | $(ratio "$wall_export_large" "$wall_export_large_before") x its time (before: $(ratio "$wall_export_large_before" "$baseline") x cp + cat) | $(verdict "$(ratio "$wall_export_large" "$wall_export_large_before")" 1) |
+| picture import no slower | $(ratio "$wall_import_pictures" "$wall_import_pictures_before") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_import_pictures_before")" 1) |
+| picture export no slower | $(ratio "$wall_export_pictures" "$wall_export_pictures_before") x its time | $(verdict "$(ratio "$wall_export_pictures" "$wall_export_pictures_before")" 1) |
+| large import memory no higher | $(mib $((mem_import_large * 1024))) vs $(mib $((mem_import_large_before * 1024))) MiB | $(no_higher "$mem_import_large" "$mem_import_large_before") |
+| large export memory no higher | $(mib $((mem_export_large * 1024))) vs $(mib $((mem_export_large_before * 1024))) MiB | $(no_higher "$mem_export_large" "$mem_export_large_before") |
+| picture import memory no higher | $(mib $((mem_import_pictures * 1024))) vs $(mib $((mem_import_pictures_before * 1024))) MiB | $(no_higher "$mem_import_pictures" "$mem_import_pictures_before") |
+| picture export memory no higher | $(mib $((mem_export_pictures * 1024))) vs $(mib $((mem_export_pictures_before * 1024))) MiB | $(no_higher "$mem_export_pictures" "$mem_export_pictures_before") |
+EOF
+
+# The outputs, byte for byte: each program converts the same files in the same folders in
+# turn (so the picture paths inside the data files agree), and its outputs are set aside.
+# A database's seed and unique IDs come from the clock and are blanked before cmp.
+blank_ids() {
+  perl -e 'local $/; open(my $f, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!"; my $b = <$f>;
+    substr($b, 68, 4) = "\0" x 4;
+    my $n = unpack("n", substr($b, 76, 2));
+    substr($b, 78 + 8 * $_ + 4, 4) = "\0" x 4 for 0 .. $n - 1;
+    binmode STDOUT; print $b' "$1"
+}
+for who in before ours; do
+  prog=$program
+  [[ $who == before ]] && prog=$before
+  rm -f "$out/large.txt" "$out/pictures.txt" "$out"/pictures-*.bmp "$out/large.pdb" "$out/pictures.pdb"
+  "$prog" -e "$in/large.xdf"
+  "$prog" -e "$in/pictures.xdf"
+  "$prog" -i "$out/large.pdb"
+  "$prog" -i "$out/pictures.pdb"
+  mkdir -p "$work/cmp-$who"
+  cp "$out/large.txt" "$out/pictures.txt" "$out"/pictures-*.bmp "$work/cmp-$who/"
+  blank_ids "$out/large.pdb" >"$work/cmp-$who/large.pdb"
+  blank_ids "$out/pictures.pdb" >"$work/cmp-$who/pictures.pdb"
+done
+compared=0
+differ=0
+for file in "$work/cmp-before"/*; do
+  compared=$((compared + 1))
+  if ! cmp -s "$file" "$work/cmp-ours/$(basename "$file")"; then
+    differ=$((differ + 1))
+    echo "differs: $(basename "$file")"
+  fi
+done
+made=$(find "$work/cmp-ours" -type f | wc -l)
+echo
+echo "Outputs compared with cmp (the .PDB files of -e with their clock bytes blanked, the data files and pictures of -i on them): $compared files of before, $made of ours, $differ differ."
+[[ $differ -eq 0 && $made -eq $compared ]]

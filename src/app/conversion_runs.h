@@ -19,6 +19,8 @@ class StatusSink {
 
 // Palm database -> text data file (+ pictures). Fills an empty definition from the database.
 // `format` chooses the data file's form (classic unless asked) and the pictures' files.
+// The definition's settings give the code page of the database's text and the regional
+// forms of dates.
 bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status = nullptr,
                       const FormatOptions& format = {});
 // Text data file (+ pictures) -> Palm database; `format` says which form the data file has.

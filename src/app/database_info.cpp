@@ -8,7 +8,9 @@
 #include <span>
 #include <utility>
 
+#include "bitmap/palm_bitmap_layout.h"
 #include "format/pdb_layout.h"
+#include "format/pdb_reader.h"
 #include "model/qm_field.h"
 #include "util/error.h"
 #include "util/platform/files.h"
@@ -67,27 +69,30 @@ std::string TypeAndCreator(const DatabaseInfo& info) {
   return "type " + TrimZeros(info.type) + ", creator " + TrimZeros(info.creator);
 }
 
-void Summarize(DatabaseInfo& info, const qmRecord& record,
+// One record that reads whole: its fields by name and type, and its pictures, whose size
+// and depth come from their bitmap headers (the reader checked that they decode).
+void Summarize(DatabaseInfo& info, std::span<const FieldView> fields,
                std::map<std::pair<std::string, std::int32_t>, std::size_t>& field_index) {
   ++info.records_whole;
-  for (const qmFieldPtr& field : record.Fields) {
-    const auto key = std::make_pair(TrimZeros(std::string(field->Name.View())), field->Code);
+  for (const FieldView& field : fields) {
+    const auto key = std::make_pair(TrimZeros(*field.name), std::int32_t{field.code});
     auto [at, added] = field_index.emplace(key, info.fields.size());
-    if (added) info.fields.push_back({key.first, field->Code, 0});
+    if (added) info.fields.push_back({key.first, field.code, 0});
     ++info.fields[at->second].records;
-    if (field->Code == kDINK && field->Value.HoldsPicture()) {
-      const PicturePtr picture = field->Value.ToPicture();
+    if (field.code == kDINK && field.size > 0 && !field.picture_damaged) {
       ++info.pictures;
-      const int depth = field->Depth;
+      const int depth = field.data[kPalmPixelSizeOffset];
       if (std::find(info.picture_depths.begin(), info.picture_depths.end(), depth) ==
           info.picture_depths.end()) {
         info.picture_depths.push_back(depth);
         std::sort(info.picture_depths.begin(), info.picture_depths.end());
       }
-      const std::int64_t pixels = std::int64_t{picture->Width()} * picture->Height();
+      const int width = ReadBigEndianInt16(field.data, kPalmWidthOffset);
+      const int height = ReadBigEndianInt16(field.data, kPalmHeightOffset);
+      const std::int64_t pixels = std::int64_t{width} * height;
       if (pixels > std::int64_t{info.largest_picture_width} * info.largest_picture_height) {
-        info.largest_picture_width = picture->Width();
-        info.largest_picture_height = picture->Height();
+        info.largest_picture_width = width;
+        info.largest_picture_height = height;
       }
     }
   }
@@ -95,18 +100,19 @@ void Summarize(DatabaseInfo& info, const qmRecord& record,
 
 // Reads the records as a salvaging import would, filling the summaries and the damage.
 void LookAtRecords(DatabaseInfo& info, std::string bytes, const std::string& display_name,
-                   const Settings& settings) {
+                   const CodePage& code_page) {
   // A file with an application-info block is refused by the reader; its records are still
   // looked at, to tell this product's databases from others.
   for (std::size_t k = 0; k < 4; ++k) bytes[kAppInfoOffset + k] = 0;
   std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
-  qmDatabase db(std::make_shared<const Settings>(settings));
   try {
-    db.SalvageDatabaseBytes(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), display_name,
-        [](std::int32_t) {},
-        [&](std::int32_t, const qmRecord& record) { Summarize(info, record, field_index); },
-        [&](const ReadDamage& damage) { info.damage.push_back(damage); });
+    PdbReader reader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                     display_name, code_page);
+    reader.SalvageInto([&](const ReadDamage& damage) { info.damage.push_back(damage); });
+    reader.BeginPass();
+    for (std::int32_t i = 1; i <= reader.RecordCount(); ++i) {
+      if (reader.ReadRecord(i)) Summarize(info, reader.Fields(), field_index);
+    }
   } catch (const QmError& error) {
     info.file_damage = error.Description();
   }
@@ -234,10 +240,7 @@ std::string FieldTypeName(std::int32_t code) {
 }
 
 DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings) {
-  if (!OrdinaryFileExists(path)) {
-    Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
-  }
-  return InspectDatabaseBytes(ReadWholeFile(path), path, settings);
+  return InspectDatabaseBytes(PdbReader::ReadFile(path), path, settings);
 }
 
 DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
@@ -263,7 +266,7 @@ DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& d
     // A negative count reads as no records, as the reader takes it.
     info.record_count =
         std::max<std::int32_t>(static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset)), 0);
-    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name, settings);
+    if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name, code_page);
   }
   info.verdict = Verdict(info);
   return info;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pdb/qm_database.h"
+#include "format/pdb_reader.h"
+#include "util/settings.h"
 
 namespace quillmate {
 
@@ -59,6 +60,7 @@ struct DatabaseInfo {
 };
 
 // Looks inside the file at `path`. Raises only when the file cannot be read at all.
+// The database's text is read in the settings' code page.
 DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings);
 DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
                                   const Settings& settings);

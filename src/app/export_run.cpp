@@ -1,6 +1,8 @@
 // Text data file (+ picture files) -> Palm database.
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,16 +11,17 @@
 #include "app/conversion_runs.h"
 #include "app/run_messages.h"
 #include "bitmap/bitmap_encode.h"
-#include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture_file.h"
+#include "format/field_data.h"
 #include "format/formatted_data_reader.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
+#include "format/pdb_writer.h"
 #include "format/text_data_file.h"
 #include "model/qm_field.h"
-#include "model/qm_record.h"
-#include "pdb/qlmt.h"
+#include "model/qm_fields.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/platform/files.h"
@@ -39,14 +42,14 @@ constexpr std::size_t kPicturesKept = 16;
 // The picture at `path`, refused as soon as it is loaded when its Palm bitmap could not be
 // stored in the field anyway. Pictures are stored at 8 bits; a black-and-white picture too
 // large for that is stored at 1 bit, as a 1-bit picture the program imported was.
-PicturePtr PictureFor(qmField& field, const std::string& path, LoadedPictures& loaded) {
+PicturePtr PictureFor(std::int16_t& depth, const std::string& path, LoadedPictures& loaded) {
   if (loaded.size() >= kPicturesKept && !loaded.contains(path)) loaded.clear();
   PicturePtr& picture = loaded[path];
   if (!picture) picture = LoadPictureFile(path);
-  std::int32_t bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
-  if (bitmap_bytes > kPalmBitmapMaxBytes && field.Depth != 1 && HoldsOnlyBlackAndWhite(*picture)) {
-    field.Depth = 1;
-    bitmap_bytes = BitmapWorker().gpGetSize(Variant(picture), field.Depth);
+  std::int64_t bitmap_bytes = PalmBitmapLength(*picture, depth);
+  if (bitmap_bytes > kPalmBitmapMaxBytes && depth != 1 && HoldsOnlyBlackAndWhite(*picture)) {
+    depth = 1;
+    bitmap_bytes = PalmBitmapLength(*picture, depth);
   }
   if (bitmap_bytes > kPalmBitmapMaxBytes) {
     Raise(err::kOverflow,
@@ -57,35 +60,44 @@ PicturePtr PictureFor(qmField& field, const std::string& path, LoadedPictures& l
   return picture;
 }
 
-// Sets one field of a new record from its value in the data file. `text` is room the
-// caller keeps for the value's text, so that reading a value makes no new string.
-// `escaped`: the value is in the classic form, with \q \n \r escapes.
-void SetFieldFromText(qmField& field, std::string_view value, bool escaped, std::string& text,
-                      bool ShowProgress, StatusSink* status, LoadedPictures& loaded) {
-  if (field.Code != kDINK) {
+// One field of a record being read: its text (kept in room reused from record to record)
+// or its picture, and whether it is stored.
+struct PendingField {
+  std::string text;
+  PicturePtr picture;
+  std::int16_t depth = 8;
+  std::optional<DateTime> text_date;
+  bool keep = false;
+};
+
+// Takes one field of a new record from its value in the data file. `escaped`: the value is
+// in the classic form, with \q \n \r escapes.
+void TakeValue(PendingField& field, std::int32_t code, std::string_view value, bool escaped,
+               bool ShowProgress, StatusSink* status, LoadedPictures& loaded) {
+  field.picture = nullptr;
+  field.depth = 8;
+  if (code != kDINK) {
     if (!escaped || value.find('\\') == std::string_view::npos) {
-      text.assign(value);
+      field.text.assign(value);
     } else {
-      text = UnescapeValue(value);
+      field.text = UnescapeValue(value);
     }
-    field.SetTextValue(text);
     return;
   }
   // Picture paths are never unescaped: "C:\new\x.bmp" must stay what it is.
-  text.assign(value);
-  if (text.empty()) {
-    field.Value = Variant::NoPicture();
-  } else if (OrdinaryFileExists(text)) {
-    field.Value = Variant(PictureFor(field, text, loaded));
+  field.text.assign(value);
+  if (field.text.empty()) return;
+  if (OrdinaryFileExists(field.text)) {
+    field.picture = PictureFor(field.depth, field.text, loaded);
   } else {
-    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(text));
+    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(field.text));
   }
 }
 
 // A database keeps at most 31 bytes of its name; a longer name is cut, and said so, since
 // the device shows the name the user chose.
-void ReportShortenedName(const std::string& name, bool ShowProgress, StatusSink* status,
-                         const CodePage& code_page) {
+void ReportShortenedName(const std::string& name, const CodePage& code_page, bool ShowProgress,
+                         StatusSink* status) {
   if (pdb::NameFitsHeader(name, code_page)) return;
   const std::string kept = code_page.FromAnsi(code_page.ToAnsiFitting(name, pdb::kNameWidth - 1));
   const std::string line = "Database name shortened to 31 bytes: '" + kept + "'";
@@ -105,14 +117,17 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
   int record_counter = 0;
   try {
     const Settings& settings = xdf.XdfSettings();
-    QLMT qlmt(std::make_shared<const Settings>(settings));
-    std::unique_ptr<qmDatabase> db = qlmt.NewDatabase();
-    db->SetName(xdf.DatabaseName);
-    ReportShortenedName(xdf.DatabaseName, ShowProgress, status, settings.code_page);
-    db->SetCreator(xdf.CreatorID);
-    db->DataType = xdf.DataType;
-    db->Mods = 1;
-    db->Version = 1;
+    const CodePage& code_page = settings.code_page;
+    PdbWriterHeader header;
+    header.name = pdb::FirstCharacters(xdf.DatabaseName, pdb::kNameWidth);
+    ReportShortenedName(xdf.DatabaseName, code_page, ShowProgress, status);
+    header.creator = pdb::FirstCharacters(xdf.CreatorID, pdb::kCodeWidth);
+    header.type = xdf.DataType;
+    header.modification_number = 1;
+    header.version = 1;
+    PdbWriter writer(std::move(header), code_page);
+    // Matches picture colours to the palette; it learns the colours of one picture for the next.
+    NearestPaletteColours nearest;
 
     // Without columns no value would ever be read and the loop would only end when the
     // record counter overflowed.
@@ -122,46 +137,104 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
     }
 
     AddStatus(ShowProgress, status, "Reading data file: " + FileNameOf(xdf.DataFilename()));
+    const auto field_count = static_cast<std::size_t>(xdf.NumFields());
+    std::vector<std::string> names;
+    std::vector<std::int32_t> codes;
+    for (int i = 1; i <= xdf.NumFields(); ++i) {
+      names.push_back(xdf.FieldNames(i));
+      codes.push_back(xdf.FieldTypes(i));
+    }
+    // A name no field can take, or one whose key an earlier column has, fails the first
+    // record at that column, as adding the field to it would.
+    std::size_t bad_name = field_count;
+    std::exception_ptr name_error;
+    {
+      qmFields name_check(std::make_shared<const Settings>(settings));
+      for (std::size_t j = 0; j < field_count; ++j) {
+        try {
+          name_check.AddField(names[j], codes[j], 0);
+        } catch (...) {
+          bad_name = j;
+          name_error = std::current_exception();
+          break;
+        }
+      }
+    }
     LoadedPictures loaded;
-    std::string text;
-    // Each record is settled and stored as bytes as soon as it is read, then let go: the
-    // largest database is never held as records.
+    std::vector<PendingField> fields(field_count);
+    // A value whose keep test fails (a type mismatch) ends the settling: later records are
+    // not touched. Data that cannot be made ends only the making: every record is still
+    // tested before that failure is raised.
+    std::exception_ptr test_failure;
+    std::exception_ptr data_failure;
+    // Each record goes to the writer as bytes as soon as it is read: the largest database
+    // is never held as records.
     const auto add_record = [&](const auto& value_of, bool escaped) {
       if (record_counter == kMaxCount16) Raise(err::kOverflow);
       ++record_counter;
-      qmRecord record;
-      record.Fields = qmFields(db->SharedSettings());
-      record.Fields.Reserve(static_cast<std::size_t>(xdf.NumFields()));
-      for (int i = 1; i <= xdf.NumFields(); ++i) {
-        const std::string_view value = value_of(i);
-        const qmFieldPtr field = record.Fields.AddField(xdf.FieldNames(i), xdf.FieldTypes(i), 0);
-        SetFieldFromText(*field, value, escaped, text, ShowProgress, status, loaded);
+      for (std::size_t j = 0; j < field_count; ++j) {
+        if (j == bad_name) std::rethrow_exception(name_error);
+        TakeValue(fields[j], codes[j], value_of(j), escaped, ShowProgress, status, loaded);
       }
-      db->AddRecordToSave(record);
+      if (test_failure) return;
+      std::size_t kept = 0;
+      try {
+        for (std::size_t j = 0; j < field_count; ++j) {
+          PendingField& field = fields[j];
+          field.text_date.reset();
+          field.keep = codes[j] == kDINK ? field.picture != nullptr
+                                         : pdb::TextHoldsValue(codes[j], field.text,
+                                                               settings.regional, field.text_date);
+          if (field.keep) ++kept;
+        }
+      } catch (...) {
+        test_failure = std::current_exception();
+        return;
+      }
+      if (data_failure) return;
+      try {
+        // Pending window events run once per record so a long export keeps the window
+        // alive.
+        Ui().ProcessPendingEvents();
+        writer.BeginRecord(kept);
+        for (std::size_t j = 0; j < field_count; ++j) {
+          const PendingField& field = fields[j];
+          if (!field.keep) continue;
+          std::vector<std::uint8_t>& out = writer.BeginField(names[j], codes[j]);
+          if (codes[j] == kDINK) {
+            AppendPalmBitmap(out, *field.picture, field.depth, nearest);
+          } else {
+            pdb::AppendTextFieldData(codes[j], field.text, field.text_date, settings, out);
+          }
+          writer.EndField();
+        }
+        writer.EndRecord();
+      } catch (...) {
+        data_failure = std::current_exception();
+      }
     };
     if (format.format == DataFormat::kClassic) {
       // The file's text goes before the database is written: the two need not share memory.
-      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), settings.code_page);
-      while (!reader.AtEnd()) add_record([&reader](int) { return reader.ReadValueView(); }, true);
-    } else {
-      std::vector<std::string> names;
-      std::vector<std::int32_t> codes;
-      for (int i = 1; i <= xdf.NumFields(); ++i) {
-        names.push_back(xdf.FieldNames(i));
-        codes.push_back(xdf.FieldTypes(i));
+      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), code_page);
+      while (!reader.AtEnd()) {
+        add_record([&reader](std::size_t) { return reader.ReadValueView(); }, true);
       }
+    } else {
       FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes,
                                  settings.regional);
       std::vector<std::string> values;
       while (reader.Next(values)) {
-        add_record(
-            [&values](int i) { return std::string_view(values[static_cast<std::size_t>(i - 1)]); },
-            false);
+        add_record([&values](std::size_t j) { return std::string_view(values[j]); }, false);
       }
     }
 
     AddStatus(ShowProgress, status, "Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
-    db->SaveAddedRecords(xdf.PDBFilename());
+    if (test_failure) std::rethrow_exception(test_failure);
+    writer.CheckHeader();
+    if (data_failure) std::rethrow_exception(data_failure);
+    // The file is begun only when every field's data is made, so a value that cannot be
+    // stored leaves it untouched.
+    writer.Save(xdf.PDBFilename());
 
     if (ShowProgress) {
       AddStatus(ShowProgress, status, "File Export Complete!");
@@ -169,7 +242,6 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
                           " records exported into '" + xdf.PDBFilename() + "'",
                       MsgIcon::kNone, MsgButtons::kOk, "");
     }
-    db.reset();
     EndWaiting();
     return true;
   } catch (...) {

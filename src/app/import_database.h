@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "format/data_format.h"
-#include "pdb/qm_database.h"
+#include "format/pdb_reader.h"
 #include "format/qm_xdf.h"
+#include "util/settings.h"
 
 namespace quillmate {
 
@@ -40,6 +41,7 @@ struct ImportOutcome {
 // Imports the database `xdf` names into its data file, filling an empty definition from the
 // database. Raises on failure; the data file is replaced only when complete, so a failure
 // leaves an older one as it was. Uses no user-interface service.
+// `settings` gives the code page of the database's text and the regional forms of dates.
 ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options = {});
 
 }  // namespace quillmate

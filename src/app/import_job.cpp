@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/conversion_runs.h"
 #include "app/run_messages.h"
 #include "app/start_up.h"
 #include "format/qm_xdf.h"

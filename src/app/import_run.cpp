@@ -1,33 +1,44 @@
 // Palm database -> text data file, one bitmap file per picture.
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/conversion_runs.h"
 #include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/run_messages.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/picture_file.h"
+#include "format/field_data.h"
 #include "format/formatted_data_writer.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_reader.h"
+#include "format/pdb_text.h"
 #include "format/text_data_file.h"
 #include "model/qm_field.h"
-#include "pdb/qm_database.h"
+#include "model/qm_records.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
+
+using pdb::FieldTextInto;
 
 namespace {
 
 constexpr std::int32_t kMaxCount16 = 32767;
 
-// Takes the columns from the database when the definition has none.
-void FillDefinition(qmXDF& xdf, qmDatabase& db) {
-  xdf.DatabaseName = db.Name();
-  xdf.CreatorID = db.Creator();
-  xdf.DataType = db.DataType;
-  qmFields& structure = db.Structure();
+// Takes the columns from the database's fields when the definition has none.
+void FillDefinition(qmXDF& xdf, const PdbHeader& header, const qmFields& structure) {
+  xdf.DatabaseName = header.name;
+  xdf.CreatorID = header.creator;
+  xdf.DataType = header.type;
   if (structure.Count() > kMaxCount16) Raise(err::kOverflow);
   xdf.SetNumFields(static_cast<std::int16_t>(structure.Count()));
   int j = 0;
@@ -40,25 +51,75 @@ void FillDefinition(qmXDF& xdf, qmDatabase& db) {
 }
 
 // One column of the data file: its name's lookup, the name its picture files take, and the
-// structure's field of that name (null when the database lacks it), found once for all
-// records.
+// type code of the database's field of that name (none when the database lacks it), found
+// once for all records.
 struct Column {
   qmFields::Lookup lookup;
   std::string picture_name;
-  qmFieldPtr in_structure;
+  std::optional<std::int32_t> code;
 };
 
-std::vector<Column> ColumnsOf(const std::vector<std::string>& names,
-                              const std::vector<std::string>& picture_names, const qmDatabase& db) {
-  std::vector<Column> columns;
-  for (std::size_t j = 0; j < names.size(); ++j) {
-    Column column{qmFields::Lookup(Variant(names[j]), db.DatabaseSettings()), picture_names[j],
-                  nullptr};
-    column.in_structure = db.Structure().TryItem(column.lookup);
-    columns.push_back(std::move(column));
+// Which columns a stored field name fills, worked out once per name with the object
+// model's own lookup rule, and the column each field of a record fills.
+class ColumnMatcher {
+ public:
+  // `settings`: the code page the fields' keys are made in, as the columns' were.
+  ColumnMatcher(const std::vector<Column>& columns, SettingsPtr settings)
+      : columns_(columns), settings_(std::move(settings)) {}
+
+  // For each column, the index of the record's field it takes (-1: none).
+  const std::vector<int>& Match(std::span<const FieldView> fields) {
+    field_of_column_.assign(columns_.size(), -1);
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      for (const int c : ColumnsOf(fields[j], j)) {
+        int& taken = field_of_column_[static_cast<std::size_t>(c)];
+        if (taken < 0) taken = static_cast<int>(j);
+      }
+    }
+    return field_of_column_;
   }
-  return columns;
-}
+
+ private:
+  // The columns the field at `position` (0-based) of a record fills.
+  const std::vector<int>& ColumnsOf(const FieldView& field, std::size_t position) {
+    std::uint32_t stored = 0;
+    for (const std::uint8_t b : field.name_bytes) stored = stored << 8 | b;
+    // Records mostly repeat the names in the same order: the last name at this position
+    // is tried first.
+    if (position < last_.size() && last_[position].columns != nullptr &&
+        last_[position].stored == stored) {
+      return *last_[position].columns;
+    }
+    if (position >= last_.size()) last_.resize(position + 1);
+    auto found = by_name_.find(stored);
+    if (found == by_name_.end()) {
+      std::vector<int> matched;
+      qmFields one(settings_);
+      try {
+        one.AddField(*field.name, field.code, field.size);
+      } catch (const QmError&) {
+        // A name no field can take fills no column.
+      }
+      for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (one.Find(columns_[c].lookup) != nullptr) matched.push_back(static_cast<int>(c));
+      }
+      found = by_name_.emplace(stored, std::move(matched)).first;
+    }
+    last_[position] = {stored, &found->second};
+    return found->second;
+  }
+
+  const std::vector<Column>& columns_;
+  SettingsPtr settings_;
+  // Nodes of an unordered_map stay where they are, so the pointers below stay good.
+  std::unordered_map<std::uint32_t, std::vector<int>> by_name_;
+  struct Last {
+    std::uint32_t stored = 0;
+    const std::vector<int>* columns = nullptr;
+  };
+  std::vector<Last> last_;  // by field position
+  std::vector<int> field_of_column_;
+};
 
 // The picture file of one field: a .bmp, or a .png when PNG pictures were asked for.
 std::string PicturePathFor(const std::string& data_filename, const Column& column,
@@ -68,40 +129,36 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
   return path;
 }
 
-// The text of one field of one record, into `text`: empty when the database or the record
+// The text of one column of one record, into `text`: empty when the database or the record
 // lacks the field; the picture file's path for a picture, the file written on the way
-// (empty when the field holds none). Returns whether the field is a picture. `text` is room
-// kept from value to value.
-bool ValueText(const Column& column, const qmRecord& record, const std::string& data_filename,
-               int record_number, PictureFormat pictures, std::string& text,
-               const RegionalSettings& regional) {
+// (empty when the field holds none). Returns whether the column holds pictures. `text` is
+// room kept from value to value.
+bool ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
+               int record_number, const ImportOptions& options, const Settings& settings,
+               std::string& text) {
   text.clear();
-  const qmField* field = column.in_structure ? record.Fields.Find(column.lookup) : nullptr;
-  if (!field) return false;
-  if (column.in_structure->Code == kDINK) {
-    if (!field->Value.HoldsPicture()) return true;
-    text = PicturePathFor(data_filename, column, record_number, pictures);
-    if (pictures == PictureFormat::kPng) {
-      SavePngFile(text, *field->Value.ToPicture());
-    } else {
-      SavePictureFile(text, *field->Value.ToPicture());
-    }
+  if (!column.code || field == nullptr) return false;
+  if (*column.code != kDINK) {
+    FieldTextInto(field->code, field->data, settings, text);
+    return false;
+  }
+  if (field->code != kDINK || field->size == 0) return true;
+  PicturePtr picture;
+  try {
+    picture = DecodePalmBitmap(field->data).picture;
+  } catch (const QmError&) {
+    // Only a salvaging import gets here: its first pass told the damage, and the field
+    // is left empty.
+    if (!options.salvage) throw;
     return true;
   }
-  field->TextValueInto(text, regional);
-  return false;
-}
-
-// Writes one field of one record in the classic form: a picture's path as it is, any other
-// text escaped.
-void WriteValue(TextDataWriter& writer, const Column& column, const qmRecord& record,
-                const std::string& data_filename, int record_number, PictureFormat pictures,
-                std::string& text, const RegionalSettings& regional) {
-  if (ValueText(column, record, data_filename, record_number, pictures, text, regional)) {
-    writer.WriteText(text);
+  text = PicturePathFor(data_filename, column, record_number, options.format.pictures);
+  if (options.format.pictures == PictureFormat::kPng) {
+    SavePngFile(text, *picture);
   } else {
-    writer.WriteEscapedText(text);
+    SavePictureFile(text, *picture);
   }
+  return true;
 }
 
 }  // namespace
@@ -117,67 +174,107 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
 }
 
 ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+  const Settings& settings = xdf.XdfSettings();
   const auto status = [&options](const std::string& line) {
     if (options.status) options.status(line);
   };
   status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
-  // Records are read and written one at a time, so even the largest database is never
-  // held whole; the file is checked whole before the data file is begun.
   ImportOutcome outcome;
-  const Settings& settings = xdf.XdfSettings();
-  auto db = std::make_unique<qmDatabase>(std::make_shared<const Settings>(settings));
-  std::unique_ptr<TextDataWriter> writer;
-  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
-  const bool classic = options.format.format == DataFormat::kClassic;
-  std::vector<Column> columns;
-  const auto begin_data_file = [&](std::int32_t count) {
-    outcome.records_in_file = count;
-    status("Writing data: " + FileNameOf(xdf.DataFilename()));
-    // The data file is streamed to a temporary file, which replaces the old one only when
-    // complete; a failure on the way removes it and leaves the old file as it was.
-    if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), settings.code_page);
-    if (xdf.NumFields() == 0) FillDefinition(xdf, *db);
-    if (count > kMaxCount16) Raise(err::kOverflow);
-    std::vector<std::string> names;
-    for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
-    columns = ColumnsOf(names, DistinctPictureNames(names), *db);
-    if (!classic) {
-      std::vector<std::int32_t> codes;
-      for (int j = 1; j <= xdf.NumFields(); ++j) {
-        const qmFieldPtr& in_structure = columns[static_cast<std::size_t>(j - 1)].in_structure;
-        codes.push_back(in_structure ? in_structure->Code : xdf.FieldTypes(j));
-      }
-      formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
-                                                        std::move(codes), settings.regional);
-    }
-  };
-  const PictureFormat pictures = options.format.pictures;
-  std::string text;
-  std::vector<std::string> row;
-  const auto write_record = [&](std::int32_t i, const qmRecord& record) {
-    if (classic) {
-      for (const Column& column : columns) {
-        WriteValue(*writer, column, record, xdf.DataFilename(), i, pictures, text,
-                   settings.regional);
-      }
-      if (!columns.empty()) writer->EndLine();
-    } else if (!columns.empty()) {
-      row.resize(columns.size());
-      for (std::size_t j = 0; j < columns.size(); ++j) {
-        ValueText(columns[j], record, xdf.DataFilename(), i, pictures, row[j], settings.regional);
-      }
-      formatted->WriteRecord(row);
-    }
-    ++outcome.records_written;
-  };
+  const CodePage& code_page = settings.code_page;
+  const std::string contents = PdbReader::ReadFile(xdf.PDBFilename());
+  PdbReader reader(
+      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()),
+      xdf.PDBFilename(), code_page);
   if (options.salvage) {
-    const auto damaged = [&](const ReadDamage& damage) {
+    reader.SalvageInto([&](const ReadDamage& damage) {
       if (options.damaged) options.damaged(damage);
       outcome.damage.push_back(damage);
-    };
-    db->SalvageDatabase(xdf.PDBFilename(), begin_data_file, write_record, damaged);
-  } else {
-    db->ReadDatabaseRecordByRecord(xdf.PDBFilename(), begin_data_file, write_record);
+    });
+  }
+
+  // The first pass checks the whole file (layout, names, dates, picture headers), so a
+  // damaged one fails before the data file is begun, and finds the database's fields in
+  // the order first met. It decodes nothing but dates and keeps nothing of the records.
+  const std::int32_t count = reader.RecordCount();
+  const SettingsPtr shared_settings = std::make_shared<const Settings>(settings);
+  qmRecords fields_met(shared_settings);  // only its Structure is used
+  std::vector<char> kept(static_cast<std::size_t>(count) + 1, 0);
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (!reader.ReadRecord(i)) continue;
+    kept[static_cast<std::size_t>(i)] = 1;
+    std::size_t position = 0;
+    for (const FieldView& field : reader.Fields()) {
+      fields_met.AddToStructure(position++, *field.name, field.code, field.size);
+    }
+  }
+  const qmFields& structure = fields_met.Structure;
+
+  outcome.records_in_file = count;
+  status("Writing data: " + FileNameOf(xdf.DataFilename()));
+  // The data file is streamed to a temporary file, which replaces the old one only when
+  // complete; a failure on the way removes it and leaves the old file as it was.
+  const bool classic = options.format.format == DataFormat::kClassic;
+  std::unique_ptr<TextDataWriter> writer;
+  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
+  if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), code_page);
+  if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), structure);
+  if (count > kMaxCount16) Raise(err::kOverflow);
+  std::vector<std::string> names;
+  for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
+  const std::vector<std::string> picture_names = DistinctPictureNames(names);
+  std::vector<Column> columns;
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    Column column{qmFields::Lookup(Variant(names[j]), settings), picture_names[j], std::nullopt};
+    if (const qmField* in_structure = structure.Find(column.lookup)) {
+      column.code = in_structure->Code;
+    }
+    columns.push_back(std::move(column));
+  }
+  if (!classic) {
+    std::vector<std::int32_t> codes;
+    for (int j = 1; j <= xdf.NumFields(); ++j) {
+      codes.push_back(columns[static_cast<std::size_t>(j - 1)].code.value_or(xdf.FieldTypes(j)));
+    }
+    formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
+                                                      std::move(codes), settings.regional);
+  }
+
+  // The second pass reads the records that passed and writes each field's text straight
+  // from its bytes. The records kept passed every check above with more of the budgets
+  // left, so they pass again here.
+  const PdbReader::Checks layout_only{false, false};
+  ColumnMatcher matcher(columns, shared_settings);
+  const std::string& data_filename = xdf.DataFilename();
+  std::string text;
+  std::vector<std::string> row(columns.size());
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (!kept[static_cast<std::size_t>(i)]) continue;
+    reader.ReadRecord(i, layout_only);
+    const std::span<const FieldView> fields = reader.Fields();
+    const std::vector<int>& field_of_column = matcher.Match(fields);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const int f = field_of_column[c];
+      const FieldView* field = f < 0 ? nullptr : &fields[static_cast<std::size_t>(f)];
+      if (classic) {
+        if (ValueText(columns[c], field, data_filename, i, options, settings, text)) {
+          writer->WriteText(text);
+        } else {
+          writer->WriteEscapedText(text);
+        }
+      } else {
+        ValueText(columns[c], field, data_filename, i, options, settings, row[c]);
+      }
+    }
+    if (!columns.empty()) {
+      if (classic) {
+        writer->EndLine();
+      } else {
+        formatted->WriteRecord(row);
+      }
+    }
+    ++outcome.records_written;
   }
   if (classic) {
     writer->Commit();

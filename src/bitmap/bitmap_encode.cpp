@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
@@ -76,9 +77,42 @@ void EncodeRows1(std::vector<std::uint8_t>& bytes, std::size_t& index, const Pic
   }
 }
 
+std::int64_t PalmBitmapLength(const Picture& pic, std::int16_t target_depth) {
+  return ShapeOf(pic, target_depth).Length();
+}
+
+void AppendPalmBitmap(std::vector<std::uint8_t>& out, const Picture& pic, std::int16_t target_depth,
+                      NearestPaletteColours& nearest) {
+  const BitmapShape shape = ShapeOf(pic, target_depth);
+  // The header and the field size are 16-bit numbers.
+  if (pic.Width() > kPalmBitmapMaxBytes || pic.Height() > kPalmBitmapMaxBytes ||
+      shape.unpadded > kPalmBitmapMaxBytes) {
+    Raise(err::kOverflow, "Overflow: a picture of " + std::to_string(pic.Width()) + " x " +
+                              std::to_string(pic.Height()) + " pixels makes a " +
+                              std::to_string(shape.pixel_size) + "-bit Palm bitmap of " +
+                              std::to_string(shape.unpadded) +
+                              " bytes, more than the 32767 a field can hold");
+  }
+
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(shape.Length()), 0);
+  std::size_t index = start + kPalmBitmapHeaderSize;
+  if (shape.pixel_size == 8) {
+    EncodeRows8(out, index, pic, nearest);
+  } else {
+    EncodeRows1(out, index, pic, shape.row_bytes);
+  }
+
+  const std::span<std::uint8_t> header(out.data() + start, kPalmBitmapHeaderSize);
+  WriteBigEndianInt16(header, kPalmWidthOffset, static_cast<std::int16_t>(pic.Width()));
+  WriteBigEndianInt16(header, kPalmHeightOffset, static_cast<std::int16_t>(pic.Height()));
+  WriteBigEndianInt16(header, kPalmRowBytesOffset, static_cast<std::int16_t>(shape.row_bytes));
+  header[kPalmPixelSizeOffset] = static_cast<std::uint8_t>(shape.pixel_size);
+  header[kPalmVersionOffset] = 1;
+}
+
 std::int32_t frmBitmap::gpGetSize(const Variant& pic, std::int16_t TargetDepth) {
-  const PicturePtr picture = PictureToEncode(pic);
-  const std::int64_t length = ShapeOf(*picture, TargetDepth).Length();
+  const std::int64_t length = PalmBitmapLength(*PictureToEncode(pic), TargetDepth);
   if (length > std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
   return static_cast<std::int32_t>(length);
 }
@@ -86,31 +120,9 @@ std::int32_t frmBitmap::gpGetSize(const Variant& pic, std::int16_t TargetDepth) 
 std::vector<std::uint8_t> frmBitmap::gpGetBytes(std::vector<std::uint8_t>& Bytes,
                                                 const Variant& pic, std::int16_t TargetDepth) {
   const PicturePtr picture = PictureToEncode(pic);
-  const BitmapShape shape = ShapeOf(*picture, TargetDepth);
-  // The header and the field size are 16-bit numbers.
-  if (picture->Width() > kPalmBitmapMaxBytes || picture->Height() > kPalmBitmapMaxBytes ||
-      shape.unpadded > kPalmBitmapMaxBytes) {
-    Raise(err::kOverflow, "Overflow: a picture of " + std::to_string(picture->Width()) + " x " +
-                              std::to_string(picture->Height()) + " pixels makes a " +
-                              std::to_string(shape.pixel_size) + "-bit Palm bitmap of " +
-                              std::to_string(shape.unpadded) +
-                              " bytes, more than the 32767 a field can hold");
-  }
-
-  Bytes.assign(static_cast<std::size_t>(shape.Length()), 0);
-  std::size_t index = kPalmBitmapHeaderSize;
-  if (shape.pixel_size == 8) {
-    EncodeRows8(Bytes, index, *picture, nearest_colours_);
-  } else {
-    EncodeRows1(Bytes, index, *picture, shape.row_bytes);
-  }
-
-  const std::span<std::uint8_t> header(Bytes.data(), kPalmBitmapHeaderSize);
-  WriteBigEndianInt16(header, kPalmWidthOffset, static_cast<std::int16_t>(picture->Width()));
-  WriteBigEndianInt16(header, kPalmHeightOffset, static_cast<std::int16_t>(picture->Height()));
-  WriteBigEndianInt16(header, kPalmRowBytesOffset, static_cast<std::int16_t>(shape.row_bytes));
-  header[kPalmPixelSizeOffset] = static_cast<std::uint8_t>(shape.pixel_size);
-  header[kPalmVersionOffset] = 1;
+  std::vector<std::uint8_t> made;
+  AppendPalmBitmap(made, *picture, TargetDepth, nearest_colours_);
+  Bytes = std::move(made);
   return Bytes;
 }
 

@@ -1,5 +1,6 @@
-// The bitmap worker: one shared pixel surface that decodes Palm bitmaps into pictures,
-// copies pictures, and encodes pictures as Palm bitmaps.
+// The bitmap worker: the component's interface for pictures and Palm bitmaps, a pixel
+// surface with the classic calls on top of the pure functions of palm_bitmap.h. A caller
+// that needs one makes its own; none is shared.
 #pragma once
 
 #include <cstdint>
@@ -30,23 +31,10 @@ class frmBitmap {
                                        std::int16_t TargetDepth);
 
  private:
-  // The pixel surface every operation draws on or reads from.
+  // The surface gpCopyPic places pictures on.
   PixelSurface Picture1;
   // The colour matching of the pictures this worker encodes, kept from one to the next.
   NearestPaletteColours nearest_colours_;
-
-  // Row decoders: walk `RowBytes` bytes per row from offset 16 on, leftmost pixel in the most
-  // significant bits. 1-, 2- and 4-bit pixels that are not 0 draw black; 8-bit pixels draw
-  // their palette colour. `Bytes` must hold 16 + Height * RowBytes bytes.
-  void DrawDepth1(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
-  void DrawDepth2(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
-  void DrawDepth4(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
-  void DrawDepth8(std::span<const std::uint8_t> Bytes, int Height, int Width, int RowBytes);
 };
-
-// The calling thread's worker, created on first use.
-frmBitmap& BitmapWorker();
-// Unloads the calling thread's worker; its next BitmapWorker() creates a new one (Depth 0).
-void ReleaseBitmapWorker();
 
 }  // namespace quillmate

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap.h"
 #include "format/pdb_layout.h"
 #include "util/byte_order.h"
 #include "util/error.h"
@@ -18,10 +18,53 @@ namespace quillmate::pdb {
 
 namespace {
 
+// The range of date values (100-01-01 to 9999-12-31 as day counts).
+constexpr double kFirstDateValue = -657434;
+constexpr double kLastDateValue = 2958465;
+// Outside years 100 to 9999 a value has no date form and leaves the text empty.
+constexpr double kDayAfterLast = 2958466.0;
+
+std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The time of day `minutes` after midnight. 0..1440 as stored (1440 is one whole day);
+// other values, negative ones included, are taken modulo one day.
+DateTime TimeFromMinutes(std::int32_t minutes) {
+  if (minutes < 0 || minutes > kMinutesPerDay) {
+    minutes = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+  }
+  return TimeSerial(minutes / 60, minutes % 60, 0);
+}
+
+DateTime AlarmFromBytes(std::span<const std::uint8_t> bytes) {
+  // 1904-01-01 plus s seconds, for every unsigned s (values before 1932 included).
+  const std::uint32_t s = BytesToUInt32(bytes[0], bytes[1], bytes[2], bytes[3]);
+  const std::uint32_t days = s / kSecondsPerDay;
+  const std::uint32_t seconds = s % kSecondsPerDay;
+  return kDay1904 + static_cast<double>(days) + static_cast<double>(seconds) / kSecondsPerDay;
+}
+
+std::string TextFromBytes(std::span<const std::uint8_t> bytes, const Settings& settings) {
+  // Every zero character goes, not only the terminating one.
+  std::string text = settings.code_page.FromAnsi(Chars(bytes));
+  std::erase(text, '\0');
+  return text;
+}
+
+void GeneralDateOrEmpty(std::string& text, double value, const RegionalSettings& regional) {
+  if (!std::isfinite(value) || value < kFirstDateValue || value >= kDayAfterLast) return;
+  AppendGeneralDate(text, value, regional);
+}
+
 bool IsBlankText(const Variant& value, const RegionalSettings& regional) {
   if (!value.IsText()) return false;
   const std::string text = value.ToText(regional);
   return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Appends `value` big-endian in `width` bytes.
@@ -86,15 +129,132 @@ std::int32_t MinuteOfDay(DateTime value) {
   return seconds / 60;
 }
 
+void AppendText(std::vector<std::uint8_t>& out, std::string_view text, const Settings& settings) {
+  // Sized in bytes of the code page, so multi-byte text is stored whole. The terminating
+  // zero goes through the code page with the text, as a character of it.
+  thread_local std::string stored;
+  stored.assign(text.data(), text.size());
+  stored.push_back('\0');
+  const std::string ansi = settings.code_page.ToAnsi(stored);
+  if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
+  out.insert(out.end(), ansi.begin(), ansi.end());
+}
+
+void AppendAlarm(std::vector<std::uint8_t>& out, DateTime date) {
+  const double seconds = SecondsBetween(kDay1904, date);
+  std::array<std::uint8_t, kInt32DataSize> bytes{};
+  UInt32ToBytes(seconds, bytes);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// What qmField::SetTextValue makes of a Boolean's text.
+bool ReadsAsTrue(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const auto last = text.find_last_not_of(' ');
+  std::string upper(text.substr(first, last - first + 1));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper == "TRUE" || upper == "YES" || upper == "1" || upper == "-1";
+}
+
 }  // namespace
+
+std::size_t MinimumDataSize(std::int32_t code) {
+  switch (code) {
+    case kBoolean:
+    case kDIcon:
+      return kInt16DataSize;
+    case kDate:
+    case kTime:
+    case kAlarm:
+      return kInt32DataSize;
+    default:
+      return 0;
+  }
+}
+
+DateTime DecodeDateData(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kInt32DataSize) Raise(err::kSubscript);
+  const double day = static_cast<double>(BytesToInt32(bytes)) + kDay1904;
+  if (day < kFirstDateValue || day > kLastDateValue) Raise(err::kOverflow);
+  return day;
+}
+
+Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
+                         const Settings& settings, std::int16_t* depth) {
+  if (bytes.size() < MinimumDataSize(code)) Raise(err::kSubscript);
+  switch (code) {
+    case kAlphaNumeric:
+      return Variant(TextFromBytes(bytes, settings));
+    case kBoolean:
+      return Variant(BytesToInt16(bytes) != 0);
+    case kDate:
+      return Variant::Date(DecodeDateData(bytes));
+    case kTime:
+      return Variant::Date(TimeFromMinutes(BytesToInt32(bytes)));
+    case kDIcon:
+      return Variant(BytesToInt16(bytes));
+    case kDINK: {
+      DecodedBitmap decoded = DecodePalmBitmap(bytes);
+      if (depth != nullptr) *depth = decoded.depth;
+      return Variant(std::move(decoded.picture));
+    }
+    case kAlarm:
+      return Variant::Date(AlarmFromBytes(bytes));
+    default:
+      return Variant();
+  }
+}
+
+void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
+                   std::string& text) {
+  text.clear();
+  const bool empty = bytes.empty();
+  try {
+    switch (code) {
+      case kAlphaNumeric:
+        if (!empty) text = TextFromBytes(bytes, settings);
+        return;
+      case kBoolean:
+        // A field stored without data has no value, which reads as 0.
+        text = !empty && BytesToInt16(bytes) != 0 ? "TRUE" : "FALSE";
+        return;
+      case kDIcon:
+        if (!empty) text = Variant(BytesToInt16(bytes)).ToText(settings.regional);
+        return;
+      case kDate:
+        // A field without a value has no date: showing midnight of day 0 would turn it
+        // into a real value when the text is converted back.
+        if (!empty)
+          GeneralDateOrEmpty(text, RoundHalfEven(DecodeDateData(bytes)), settings.regional);
+        return;
+      case kTime:
+        if (!empty) {
+          double time = TimeFromMinutes(BytesToInt32(bytes));
+          if (time >= 1) time -= std::floor(time);
+          GeneralDateOrEmpty(text, time, settings.regional);
+        }
+        return;
+      case kAlarm:
+        if (!empty) GeneralDateOrEmpty(text, AlarmFromBytes(bytes), settings.regional);
+        return;
+      default:
+        return;
+    }
+  } catch (const QmError&) {
+    text.clear();
+  }
+}
 
 bool FieldHoldsValue(const qmField& field, const Settings& settings) {
   std::optional<DateTime> text_date;
-  return FieldHoldsValue(field, text_date, settings);
+  return FieldHoldsValue(field, settings, text_date);
 }
 
-bool FieldHoldsValue(const qmField& field, std::optional<DateTime>& text_date,
-                     const Settings& settings) {
+bool FieldHoldsValue(const qmField& field, const Settings& settings,
+                     std::optional<DateTime>& text_date) {
   const RegionalSettings& regional = settings.regional;
   const Variant& value = field.Value;
   switch (field.Code) {
@@ -128,24 +288,21 @@ bool IsStorableCode(std::int32_t code) {
 
 std::vector<std::uint8_t> EncodeFieldData(qmField& field, const Settings& settings) {
   std::vector<std::uint8_t> bytes;
-  AppendFieldData(field, bytes, settings);
+  NearestPaletteColours nearest;
+  AppendFieldData(field, bytes, settings, nearest);
   return bytes;
 }
 
 void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Settings& settings,
-                     const std::optional<DateTime>& text_date) {
+                     NearestPaletteColours& nearest, const std::optional<DateTime>& text_date) {
   const RegionalSettings& regional = settings.regional;
   switch (field.Code) {
     case kAlphaNumeric: {
-      // Sized in bytes of the code page, so multi-byte text is stored whole.
-      // StoredText, made in room kept from field to field.
-      thread_local std::string stored;
-      const std::string text = field.Value.ToText(regional);
-      stored.assign(text.data(), text.size());
-      stored.push_back('\0');
-      const std::string ansi = settings.code_page.ToAnsi(stored);
-      if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
-      out.insert(out.end(), ansi.begin(), ansi.end());
+      if (field.Value.IsText()) {
+        AppendText(out, field.Value.TextView(), settings);
+      } else {
+        AppendText(out, field.Value.ToText(regional), settings);
+      }
       return;
     }
     case kBoolean:
@@ -163,22 +320,74 @@ void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Setti
       return;
     }
     case kDINK: {
-      frmBitmap& worker = BitmapWorker();
-      const std::int32_t size = worker.gpGetSize(field.Value, field.Depth);
-      if (size < 0 || size > kMaxCount) Raise(err::kOverflow);
-      std::vector<std::uint8_t> buffer;
-      std::vector<std::uint8_t> bytes = worker.gpGetBytes(buffer, field.Value, field.Depth);
-      bytes.resize(static_cast<std::size_t>(size));
-      out.insert(out.end(), bytes.begin(), bytes.end());
+      if (!field.Value.IsPictureValue() || !field.Value.ToPicture()) {
+        Raise(err::kTypeMismatch,
+              field.Value.IsPictureValue()
+                  ? "Type mismatch: there is no picture to encode as a Palm bitmap"
+                  : "Type mismatch: only a picture can be encoded as a Palm bitmap");
+      }
+      const Picture& picture = *field.Value.ToPicture();
+      if (PalmBitmapLength(picture, field.Depth) > kMaxCount) Raise(err::kOverflow);
+      AppendPalmBitmap(out, picture, field.Depth, nearest);
       return;
     }
+    case kAlarm:
+      AppendAlarm(out, DateOf(field, text_date, regional));
+      return;
+    default:
+      Raise(err::kInvalidCall);
+  }
+}
+
+bool TextHoldsValue(std::int32_t code, std::string_view text, const RegionalSettings& regional,
+                    std::optional<DateTime>& text_date) {
+  switch (code) {
+    case kAlphaNumeric:
+      return !text.empty();
+    case kBoolean:
+      return ReadsAsTrue(text);
+    case kDIcon:
+      if (IsBlank(text)) return false;
+      return Variant(text).ToBool(regional);
+    case kDate:
+    case kTime:
     case kAlarm: {
-      const double seconds = SecondsBetween(kDay1904, DateOf(field, text_date, regional));
-      std::array<std::uint8_t, kInt32DataSize> bytes{};
-      UInt32ToBytes(seconds, bytes);
-      out.insert(out.end(), bytes.begin(), bytes.end());
-      return;
+      const std::optional<DateTime> date = ParseDateTime(text, regional);
+      if (!date) return false;
+      text_date = date;
+      return true;
     }
+    default:
+      return false;
+  }
+}
+
+void AppendTextFieldData(std::int32_t code, std::string_view text,
+                         const std::optional<DateTime>& text_date, const Settings& settings,
+                         std::vector<std::uint8_t>& out) {
+  switch (code) {
+    case kAlphaNumeric:
+      AppendText(out, text, settings);
+      return;
+    case kBoolean:
+      // Kept only when it reads as true, which is stored as -1.
+      AppendBigEndian(
+          out, static_cast<std::uint16_t>(Int16Of(Variant(ReadsAsTrue(text)), settings.regional)),
+          kInt16DataSize);
+      return;
+    case kDIcon:
+      AppendBigEndian(out, static_cast<std::uint16_t>(Int16Of(Variant(text), settings.regional)),
+                      kInt16DataSize);
+      return;
+    case kDate:
+      AppendInt32Data(out, std::trunc(text_date.value_or(0)) - kDay1904);
+      return;
+    case kTime:
+      AppendInt32Data(out, MinuteOfDay(text_date.value_or(0)));
+      return;
+    case kAlarm:
+      AppendAlarm(out, text_date.value_or(0));
+      return;
     default:
       Raise(err::kInvalidCall);
   }

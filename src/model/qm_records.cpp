@@ -21,7 +21,7 @@ Variant CopyPictureValue(const Variant& value) {
   if (value.IsEmpty() || (value.IsPictureValue() && !value.HoldsPicture())) {
     return Variant::NoPicture();
   }
-  return Variant(BitmapWorker().gpCopyPic(value.ToPicture(), true));
+  return Variant(frmBitmap().gpCopyPic(value.ToPicture(), true));
 }
 
 }  // namespace

@@ -1,17 +1,10 @@
 #include "pdb/qm_database.h"
 
-#include "bitmap/bitmap_worker.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
-
-qmDatabase::~qmDatabase() {
-  // The worker holds the pixel surface of the last picture; nothing needs it once the
-  // database is gone, and the next picture conversion creates it again.
-  ReleaseBitmapWorker();
-}
 
 qmDatabase::qmDatabase() : qmDatabase(std::make_shared<const Settings>()) {}
 

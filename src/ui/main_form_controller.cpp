@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bitmap/bitmap_worker.h"
 #include "ui/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
@@ -146,7 +145,6 @@ bool QLMTController::QueryClose() {
 
 void QLMTController::Unload() {
   CurrentXDF_.reset();
-  ReleaseBitmapWorker();
 }
 
 void QLMTController::ResetForm() {

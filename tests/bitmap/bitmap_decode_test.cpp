@@ -6,6 +6,7 @@
 
 #include "bitmap/bitmap_test_support.h"
 #include "bitmap/bitmap_worker.h"
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
 
@@ -18,8 +19,8 @@ using testing::RowsOf;
 
 class BitmapDecodeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ReleaseBitmapWorker(); }
-  void TearDown() override { ReleaseBitmapWorker(); }
+  frmBitmap worker_;
+  void SetUp() override {}
 };
 
 struct DecodeCase {
@@ -67,48 +68,54 @@ TEST_F(BitmapDecodeTest, DecodesEveryPixelSizeAsLaidOut) {
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    frmBitmap& worker = BitmapWorker();
-    const PicturePtr pic =
-        worker.gpMakeBitmap(PalmBitmap(c.width, c.height, c.row_bytes, c.pixel_size, c.pixels));
+    frmBitmap worker;
+    const std::vector<std::uint8_t> bytes =
+        PalmBitmap(c.width, c.height, c.row_bytes, c.pixel_size, c.pixels);
+    const PicturePtr pic = worker.gpMakeBitmap(bytes);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->Width(), c.width);
     EXPECT_EQ(pic->Height(), c.height);
     EXPECT_EQ(RowsOf(*pic), c.expected);
     EXPECT_EQ(worker.Depth, c.pixel_size);
+    // The pure decoder gives the same picture and tells the depth itself.
+    const DecodedBitmap decoded = DecodePalmBitmap(bytes);
+    ASSERT_NE(decoded.picture, nullptr);
+    EXPECT_EQ(RowsOf(*decoded.picture), c.expected);
+    EXPECT_EQ(decoded.depth, c.pixel_size);
+    EXPECT_NO_THROW(CheckPalmBitmap(bytes));
   }
 }
 
 TEST_F(BitmapDecodeTest, EightBitPixelsTakeTheirPaletteColour) {
   std::vector<std::uint8_t> pixels(256);
   for (int i = 0; i < 256; ++i) pixels[i] = static_cast<std::uint8_t>(i);
-  const PicturePtr pic = BitmapWorker().gpMakeBitmap(PalmBitmap(16, 16, 16, 8, pixels));
+  const PicturePtr pic = worker_.gpMakeBitmap(PalmBitmap(16, 16, 16, 8, pixels));
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(pic->At(i % 16, i / 16), PaletteRGB(static_cast<std::uint8_t>(i))) << "index " << i;
   }
 }
 
 TEST_F(BitmapDecodeTest, EachPictureIsIndependentOfLaterDecoding) {
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   const PicturePtr first = worker.gpMakeBitmap(PalmBitmap(8, 1, 1, 1, {0xF0}));
   const PicturePtr second = worker.gpMakeBitmap(PalmBitmap(8, 1, 1, 1, {0x0F}));
   EXPECT_EQ(RowsOf(*first), std::vector<std::string>{"####...."});
   EXPECT_EQ(RowsOf(*second), std::vector<std::string>{"....####"});
 }
 
-TEST_F(BitmapDecodeTest, WorkerIsSharedUntilReleased) {
-  frmBitmap& worker = BitmapWorker();
-  EXPECT_EQ(&BitmapWorker(), &worker);
-  EXPECT_EQ(worker.Depth, 0);
-  worker.gpMakeBitmap(PalmBitmap(1, 1, 1, 4, {0x00}));
-  EXPECT_EQ(BitmapWorker().Depth, 4);
-  ReleaseBitmapWorker();
-  EXPECT_EQ(BitmapWorker().Depth, 0);
-  ReleaseBitmapWorker();
-  ReleaseBitmapWorker();  // releasing without a worker is harmless
+TEST_F(BitmapDecodeTest, EachWorkerKeepsItsOwnDepth) {
+  frmBitmap first;
+  frmBitmap second;
+  EXPECT_EQ(first.Depth, 0);
+  first.gpMakeBitmap(PalmBitmap(1, 1, 1, 4, {0x00}));
+  second.gpMakeBitmap(PalmBitmap(1, 1, 1, 8, {0x00}));
+  EXPECT_EQ(first.Depth, 4);
+  EXPECT_EQ(second.Depth, 8);
+  EXPECT_EQ(frmBitmap().Depth, 0);  // a new worker
 }
 
 TEST_F(BitmapDecodeTest, CopyPicReturnsAnEqualIndependentPicture) {
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   const PicturePtr original = PictureFromRows({"R.#B", "SGo1", "g..#"});
   for (bool clear_it : {true, false}) {
     // Right after a decoding of another size, so the surface holds other pixels.
@@ -156,21 +163,28 @@ TEST_F(BitmapDecodeTest, HostileHeadersGiveNumberedErrorsBeforeAllocating) {
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      BitmapWorker().gpMakeBitmap(c.bytes);
-      ADD_FAILURE() << "no error";
-    } catch (const QmError& e) {
-      EXPECT_EQ(e.Number(), c.number);
-      EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
+    // The check alone raises what decoding raises.
+    for (const bool check_only : {false, true}) {
+      try {
+        if (check_only) {
+          CheckPalmBitmap(c.bytes);
+        } else {
+          worker_.gpMakeBitmap(c.bytes);
+        }
+        ADD_FAILURE() << "no error" << (check_only ? " from the check" : "");
+      } catch (const QmError& e) {
+        EXPECT_EQ(e.Number(), c.number);
+        EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
+      }
     }
   }
   // The worker still decodes afterwards.
-  const PicturePtr pic = BitmapWorker().gpMakeBitmap(Header(2, 1, 1, 1, 1));
+  const PicturePtr pic = worker_.gpMakeBitmap(Header(2, 1, 1, 1, 1));
   EXPECT_EQ(RowsOf(*pic), std::vector<std::string>{"##"});
 }
 
 TEST_F(BitmapDecodeTest, TheLargestAllowedSurfaceDecodes) {
-  const PicturePtr pic = BitmapWorker().gpMakeBitmap(Header(4096, 4096, 0, 1));
+  const PicturePtr pic = worker_.gpMakeBitmap(Header(4096, 4096, 0, 1));
   EXPECT_EQ(pic->Width(), 4096);
   EXPECT_EQ(pic->Height(), 4096);
   EXPECT_EQ(pic->At(4095, 4095), (Rgb{255, 255, 255}));
@@ -183,10 +197,10 @@ TEST_F(BitmapDecodeTest, EveryTruncationOfAValidBitmapIsRefused) {
   for (std::size_t length = 0; length <= full.size(); ++length) {
     const std::span<const std::uint8_t> cut(full.data(), length);
     if (length == full.size()) {
-      EXPECT_NO_THROW(BitmapWorker().gpMakeBitmap(cut));
+      EXPECT_NO_THROW(worker_.gpMakeBitmap(cut));
     } else {
       try {
-        BitmapWorker().gpMakeBitmap(cut);
+        worker_.gpMakeBitmap(cut);
         ADD_FAILURE() << "length " << length << " decoded";
       } catch (const QmError& e) {
         EXPECT_EQ(e.Number(), err::kSubscript) << "length " << length;
@@ -214,7 +228,7 @@ TEST_F(BitmapDecodeTest, RandomBytesDecodeOrRaiseNumberedErrors) {
       bytes[8] = sizes[round % 7];
     }
     try {
-      const PicturePtr pic = BitmapWorker().gpMakeBitmap(bytes);
+      const PicturePtr pic = worker_.gpMakeBitmap(bytes);
       ASSERT_NE(pic, nullptr);
       EXPECT_EQ(pic->Width(), (bytes[0] << 8) | bytes[1]);
       EXPECT_EQ(pic->Height(), (bytes[2] << 8) | bytes[3]);

@@ -22,8 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class BitmapEncodeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ReleaseBitmapWorker(); }
-  void TearDown() override { ReleaseBitmapWorker(); }
+  void SetUp() override {}
 };
 
 struct EncodeCase {
@@ -73,7 +72,7 @@ TEST_F(BitmapEncodeTest, EncodesPicturesByteForByte) {
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    frmBitmap& worker = BitmapWorker();
+    frmBitmap worker;
     const Variant pic(PictureFromRows(c.rows));
     Bytes out = {1, 2, 3};  // replaced
     const Bytes returned = worker.gpGetBytes(out, pic, c.target_depth);
@@ -84,7 +83,7 @@ TEST_F(BitmapEncodeTest, EncodesPicturesByteForByte) {
 }
 
 TEST_F(BitmapEncodeTest, SizeEqualsTheLengthOfTheBytesForEveryDepthAndShape) {
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   for (std::int16_t depth : {1, 2, 4, 8, 16}) {
     for (int width : {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 100, 161}) {
       for (int height : {0, 1, 2, 3, 7, 10, 99}) {
@@ -110,7 +109,7 @@ TEST_F(BitmapEncodeTest, SizeEqualsTheLengthOfTheBytesForEveryDepthAndShape) {
 TEST_F(BitmapEncodeTest, DecodingOurEncodingGivesThePictureBack) {
   const PicturePtr colours = PictureFromRows({".#RGB", "SgoBR", "#..#G"});
   const PicturePtr mixed = PictureFromRows({"1#gR.#.##", "#.S..####"});
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   Bytes bytes;
 
   worker.gpGetBytes(bytes, Variant(colours), 8);
@@ -125,7 +124,7 @@ TEST_F(BitmapEncodeTest, DecodingOurEncodingGivesThePictureBack) {
 }
 
 TEST_F(BitmapEncodeTest, EncodingLeavesDepthAlone) {
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   worker.gpMakeBitmap(testing::PalmBitmap(2, 1, 1, 4, {0xF0}));
   Bytes bytes;
   const Variant pic(PictureFromRows({"#R"}));
@@ -147,7 +146,7 @@ TEST_F(BitmapEncodeTest, BitmapsLongerThan32767BytesOverflow) {
       {8, 32751, 1, kFits},    {16, 16375, 1, kFits},   {16, 16376, 1, kTooLong},
       {32767, 1, 1, kFits},    {32768, 1, 1, kTooWide}, {1, 32768, 1, kTooLong},
   };
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at depth " +
                  std::to_string(c.depth));
@@ -177,7 +176,7 @@ TEST_F(BitmapEncodeTest, BitmapsLongerThan32767BytesOverflow) {
 TEST_F(BitmapEncodeTest, AValueThatIsNoPictureIsATypeMismatch) {
   const Variant values[] = {Variant(), Variant("a picture.bmp"), Variant(5), Variant(true),
                             Variant::NoPicture()};
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   for (const Variant& value : values) {
     Bytes bytes = {9};
     try {

@@ -29,9 +29,7 @@ class NetpbmCrossCheckTest : public ::testing::Test {
       GTEST_SKIP() << "netpbm's palmtopnm/pnmtopalm are not installed (Debian package "
                       "netpbm); the cross-check with an independent Palm bitmap codec is skipped";
     }
-    ReleaseBitmapWorker();
   }
-  void TearDown() override { ReleaseBitmapWorker(); }
 
   // Runs a netpbm filter over `input` and returns its standard output.
   std::string Filter(const std::string& command, const std::string& input) {
@@ -92,7 +90,7 @@ std::vector<PicturePtr> SamplePictures() {
 }
 
 TEST_F(NetpbmCrossCheckTest, OurEncodingsDecodeAlikeInPalmtopnmAndInOurDecoder) {
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   for (std::int16_t depth : {8, 1}) {
     for (const PicturePtr& pic : SamplePictures()) {
       SCOPED_TRACE(std::to_string(pic->Width()) + " x " + std::to_string(pic->Height()) +
@@ -118,7 +116,7 @@ TEST_F(NetpbmCrossCheckTest, PnmtopalmBitmapsOfEveryDepthDecodeAsTheirSource) {
       white.push_back(level == 255);
     }
   }
-  frmBitmap& worker = BitmapWorker();
+  frmBitmap worker;
   for (int depth : {1, 2, 4}) {
     SCOPED_TRACE("depth " + std::to_string(depth));
     const std::string palm = Filter("pnmtopalm -depth " + std::to_string(depth), pgm);

@@ -53,8 +53,6 @@ void ExpectSameFields(const qmFields& copy, const qmFields& source) {
 
 class RecordListTest : public ::testing::Test {
  protected:
-  void SetUp() override { ReleaseBitmapWorker(); }
-  void TearDown() override { ReleaseBitmapWorker(); }
 };
 
 TEST_F(RecordListTest, NewRecordAndListAreEmpty) {

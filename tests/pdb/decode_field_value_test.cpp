@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "format/field_data.h"
+#include "format/pdb_reader.h"
 #include "model/qm_field.h"
-#include "pdb/qm_database.h"
 #include "pdb_test_support.h"
 #include "util/platform/regional.h"
 
@@ -63,8 +64,30 @@ TEST(DecodeFieldValue, ValuesByTypeCode) {
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectSameValue(qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes), CodePage()), c.expected);
+    const Variant value = pdb::DecodeFieldValue(c.code, Hex(c.bytes), Settings{});
+    ExpectSameValue(value, c.expected);
+    // The text an import writes straight from the bytes is the decoded value's text.
+    qmField field;
+    field.Code = c.code;
+    field.Value = value;
+    std::string text = "left over";
+    pdb::FieldTextInto(c.code, Hex(c.bytes), Settings{}, text);
+    EXPECT_EQ(text, field.TextValue(RegionalSettings{}));
   }
+}
+
+TEST(FieldTextInto, AFieldStoredWithoutDataHasTheTextOfNoValue) {
+  for (const std::int32_t code : {0, 1, 2, 3, 4, 6, 9}) {
+    SCOPED_TRACE(code);
+    qmField field;
+    field.Code = code;
+    std::string text = "left over";
+    pdb::FieldTextInto(code, {}, Settings{}, text);
+    EXPECT_EQ(text, field.TextValue(RegionalSettings{}));
+  }
+  std::string boolean;
+  pdb::FieldTextInto(kBoolean, {}, Settings{}, boolean);
+  EXPECT_EQ(boolean, "FALSE");
 }
 
 TEST(DecodeFieldValue, TooFewBytesForTheTypeIsAnErrorNotAnOverread) {
@@ -75,26 +98,24 @@ TEST(DecodeFieldValue, TooFewBytesForTheTypeIsAnErrorNotAnOverread) {
       {kBoolean, "01"}, {kDIcon, "FF"}, {kDate, "00 00 01"}, {kTime, "00"}, {kAlarm, "B6 75 79"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    const auto error =
-        ErrorOf([&] { qmDatabase::DecodeFieldValue(c.code, Hex(c.bytes), CodePage()); });
+    const auto error = ErrorOf([&] { pdb::DecodeFieldValue(c.code, Hex(c.bytes), Settings{}); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Number(), 9);
   }
 }
 
 TEST(DecodeFieldValue, DateBeyondTheRangeOfDatesOverflows) {
-  const auto error =
-      ErrorOf([] { qmDatabase::DecodeFieldValue(kDate, Hex("7F FF FF FF"), CodePage()); });
+  const auto error = ErrorOf([] { pdb::DecodeFieldValue(kDate, Hex("7F FF FF FF"), Settings{}); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 6);
 }
 
-TEST(RecordOffset, ReadsTheBigEndianOffsetOfEachEntry) {
+TEST(RecordBodyOffset, ReadsTheBigEndianOffsetOfEachEntry) {
   testing_pdb::Bytes file(78 + 16, 0);
   file[78] = 0x00, file[79] = 0x00, file[80] = 0x00, file[81] = 0x60;
   file[86] = 0xFF, file[87] = 0x01, file[88] = 0x02, file[89] = 0x03;
-  EXPECT_EQ(qmDatabase::RecordOffset(file, 1), 0x60u);
-  EXPECT_EQ(qmDatabase::RecordOffset(file, 2), 0xFF010203u);
+  EXPECT_EQ(RecordBodyOffset(file, 1), 0x60u);
+  EXPECT_EQ(RecordBodyOffset(file, 2), 0xFF010203u);
 }
 
 }  // namespace

@@ -185,11 +185,5 @@ TEST_F(QlmtTest, NewDatabaseIsEmptyAndNewEachTime) {
   EXPECT_EQ(a->Mods, 0);
 }
 
-TEST_F(QlmtTest, ReleasingADatabaseUnloadsTheBitmapWorker) {
-  BitmapWorker().Depth = 4;
-  { QLMT().NewDatabase(); }
-  EXPECT_EQ(BitmapWorker().Depth, 0);  // a new worker
-}
-
 }  // namespace
 }  // namespace quillmate

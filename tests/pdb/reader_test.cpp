@@ -136,8 +136,8 @@ TEST_F(ReaderTest, PictureFieldsTakeTheDepthOfTheirBitmap) {
       testing_pdb::MakePicture(5, 3, {{0xFF, 0x00, 0x00}, {0x33, 0x66, 0x99}, {0xFF, 0xFF, 0xFF}});
   const PicturePtr mono = testing_pdb::MakePicture(9, 2, {{0, 0, 0}, {0xFF, 0xFF, 0xFF}});
   std::vector<std::uint8_t> buffer;
-  const Bytes eight = BitmapWorker().gpGetBytes(buffer, Variant(colour), 8);
-  const Bytes one = BitmapWorker().gpGetBytes(buffer, Variant(mono), 1);
+  const Bytes eight = frmBitmap().gpGetBytes(buffer, Variant(colour), 8);
+  const Bytes one = frmBitmap().gpGetBytes(buffer, Variant(mono), 1);
   const std::vector<TestRecord> records = {{{"PIC8", kDINK, eight}, {"PIC1", kDINK, one}}};
   qmDatabase db;
   db.ReadDatabaseBytes(BuildPdb(records), "x.pdb");

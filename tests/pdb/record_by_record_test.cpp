@@ -1,11 +1,14 @@
-// Reading a database one record at a time must hand out exactly what reading it whole gives,
-// and a damaged file must fail before any record is handed out.
+// The format layer's reader, one record at a time, must hand out exactly what reading the
+// database whole gives, and its checking pass must fail a damaged file as reading whole
+// does (the import runs that pass before the data file is begun).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bitmap/palm_palette.h"
+#include "format/field_data.h"
+#include "format/pdb_reader.h"
 #include "model/qm_field.h"
 #include "pdb/qlmt.h"
 #include "pdb/qm_database.h"
@@ -64,6 +67,14 @@ void ExpectSameField(const qmField& got, const qmField& expected) {
   }
 }
 
+// The checking pass of a strict import: every record with every check.
+void CheckEveryRecord(const testing_pdb::Bytes& bytes, const std::string& display_name) {
+  const CodePage code_page;
+  PdbReader reader(bytes, display_name, code_page);
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= reader.RecordCount(); ++i) EXPECT_TRUE(reader.ReadRecord(i));
+}
+
 TEST_F(RecordByRecordTest, HandsOutWhatReadingWholeGivesInTheSameOrder) {
   TempFolder folder;
   const std::string path = folder.File("varied.pdb");
@@ -71,36 +82,36 @@ TEST_F(RecordByRecordTest, HandsOutWhatReadingWholeGivesInTheSameOrder) {
 
   QLMT qlmt;
   const auto whole = qlmt.OpenDatabase(path);
-  qmDatabase streamed;
-  std::int32_t announced = -1;
-  std::int32_t handed_out = 0;
-  streamed.ReadDatabaseRecordByRecord(
-      path,
-      [&](std::int32_t count) {
-        announced = count;
-        // The header and the structure are complete before the first record.
-        EXPECT_EQ(streamed.Name(), "Varied");
-        EXPECT_EQ(streamed.Structure().Count(), whole->Structure().Count());
-      },
-      [&](std::int32_t index, const qmRecord& record) {
-        ++handed_out;
-        ASSERT_EQ(index, handed_out);
-        const qmRecord& expected = *whole->Records.Item(Variant(index));
-        ASSERT_EQ(record.Fields.Count(), expected.Fields.Count()) << "record " << index;
-        for (std::int32_t f = 1; f <= expected.Fields.Count(); ++f) {
-          SCOPED_TRACE("record " + std::to_string(index) + ", field " + std::to_string(f));
-          ExpectSameField(*record.Fields.Item(Variant(f)), *expected.Fields.Item(Variant(f)));
-        }
-      });
-  EXPECT_EQ(announced, 40);
-  EXPECT_EQ(handed_out, 40);
-  EXPECT_EQ(streamed.Records.Count(), 0);
-  EXPECT_EQ(streamed.DataType, whole->DataType);
-  EXPECT_EQ(streamed.Creator(), whole->Creator());
-  EXPECT_EQ(streamed.SavedDate, whole->SavedDate);
-  ASSERT_EQ(streamed.Structure().Count(), 5);
-  for (std::int32_t f = 1; f <= 5; ++f) {
-    ExpectSameField(*streamed.Structure().Item(Variant(f)), *whole->Structure().Item(Variant(f)));
+  const testing_pdb::Bytes bytes = testing_pdb::ReadFileBytes(path);
+  const CodePage code_page;
+  PdbReader reader(bytes, path, code_page);
+  EXPECT_EQ(reader.Header().name, "Varied");
+  EXPECT_EQ(reader.Header().type, whole->DataType);
+  EXPECT_EQ(reader.Header().creator, whole->Creator());
+  ASSERT_EQ(reader.RecordCount(), 40);
+  // Two passes, as the import makes them: the second hands out the same records.
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    reader.BeginPass();
+    for (std::int32_t index = 1; index <= 40; ++index) {
+      ASSERT_TRUE(pass == 1 ? reader.ReadRecord(index)
+                            : reader.ReadRecord(index, PdbReader::Checks{false, false}));
+      const std::span<const FieldView> fields = reader.Fields();
+      const qmRecord& expected = *whole->Records.Item(Variant(index));
+      ASSERT_EQ(static_cast<std::int32_t>(fields.size()), expected.Fields.Count());
+      for (std::int32_t f = 1; f <= expected.Fields.Count(); ++f) {
+        SCOPED_TRACE("record " + std::to_string(index) + ", field " + std::to_string(f));
+        const FieldView& view = fields[static_cast<std::size_t>(f - 1)];
+        qmField got;
+        got.Name = *view.name;
+        got.Code = view.code;
+        got.Size = view.size;
+        EXPECT_EQ(view.data.size(), static_cast<std::size_t>(view.size));
+        got.Value =
+            pdb::DecodeFieldValue(view.code, view.data, Settings{code_page, {}}, &got.Depth);
+        ExpectSameField(got, *expected.Fields.Item(Variant(f)));
+      }
+    }
   }
 }
 
@@ -111,7 +122,7 @@ TEST_F(RecordByRecordTest, ADamagedFileFailsBeforeAnyRecordIsHandedOut) {
   const testing_pdb::Bytes bytes = testing_pdb::ReadFileBytes(good);
 
   // Cut inside the last record, and a last picture whose header asks for more rows than
-  // its data holds: the whole reader and the one-by-one reader fail alike.
+  // its data holds: the whole reader and the checking pass fail alike.
   struct Case {
     const char* what;
     testing_pdb::Bytes damaged;
@@ -120,7 +131,7 @@ TEST_F(RecordByRecordTest, ADamagedFileFailsBeforeAnyRecordIsHandedOut) {
   cases.push_back({"cut inside the last record", {bytes.begin(), bytes.end() - 5}});
   testing_pdb::Bytes bad_picture = bytes;
   // Record 9 holds the last colour picture (9 % 8 == 1): its height grows to 200 rows.
-  const std::uint32_t body = qmDatabase::RecordOffset(bad_picture, 9);
+  const std::uint32_t body = RecordBodyOffset(bad_picture, 9);
   std::size_t p = body + 2;
   std::size_t data = p + 8 * static_cast<std::size_t>(bad_picture[body + 1]);
   for (std::size_t at = p; at < data; at += 8) {
@@ -145,17 +156,10 @@ TEST_F(RecordByRecordTest, ADamagedFileFailsBeforeAnyRecordIsHandedOut) {
     const auto whole_error = ErrorOf([&] { qlmt.OpenDatabase(path); });
     ASSERT_TRUE(whole_error.has_value());
 
-    bool called = false;
-    qmDatabase streamed;
-    const auto streamed_error = ErrorOf([&] {
-      streamed.ReadDatabaseRecordByRecord(
-          path, [&](std::int32_t) { called = true; },
-          [&](std::int32_t, const qmRecord&) { called = true; });
-    });
+    const auto streamed_error = ErrorOf([&] { CheckEveryRecord(c.damaged, path); });
     ASSERT_TRUE(streamed_error.has_value());
     EXPECT_EQ(streamed_error->Number(), whole_error->Number());
     EXPECT_EQ(streamed_error->Description(), whole_error->Description());
-    EXPECT_FALSE(called);
   }
 }
 
@@ -191,38 +195,28 @@ TEST_F(RecordByRecordTest, ALateRecordThatCannotBeMadeFailsAsReadingWholeDoes) {
     ASSERT_TRUE(whole_error.has_value());
     EXPECT_EQ(whole_error->Number(), c.number);
 
-    bool called = false;
-    qmDatabase streamed;
-    const auto streamed_error = ErrorOf([&] {
-      streamed.ReadDatabaseBytesRecordByRecord(
-          bytes, "x.pdb", [&](std::int32_t) { called = true; },
-          [&](std::int32_t, const qmRecord&) { called = true; });
-    });
+    const auto streamed_error = ErrorOf([&] { CheckEveryRecord(bytes, "x.pdb"); });
     ASSERT_TRUE(streamed_error.has_value());
     EXPECT_EQ(streamed_error->Number(), c.number);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(streamed_error->Description(), whole_error->Description());
   }
 }
 
 TEST_F(RecordByRecordTest, AMissingFileAndAnEmptyDatabase) {
   TempFolder folder;
-  qmDatabase missing;
-  const auto error = ErrorOf([&] {
-    missing.ReadDatabaseRecordByRecord(
-        folder.File("none.pdb"), [](std::int32_t) {}, [](std::int32_t, const qmRecord&) {});
-  });
+  const auto error = ErrorOf([&] { PdbReader::ReadFile(folder.File("none.pdb")); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), kReaderFileNotFound);
+  EXPECT_EQ(error->Description(), "File not found: " + folder.File("none.pdb"));
 
   const std::string empty = folder.File("empty.pdb");
   SaveVariedDatabase(empty, 0);
-  qmDatabase db;
-  std::int32_t announced = -1;
-  db.ReadDatabaseRecordByRecord(
-      empty, [&](std::int32_t count) { announced = count; },
-      [](std::int32_t, const qmRecord&) { FAIL() << "no record to hand out"; });
-  EXPECT_EQ(announced, 0);
-  EXPECT_EQ(db.Name(), "Varied");
+  const testing_pdb::Bytes bytes = testing_pdb::ReadFileBytes(empty);
+  const CodePage code_page;
+  PdbReader reader(bytes, empty, code_page);
+  EXPECT_EQ(reader.RecordCount(), 0);
+  EXPECT_EQ(reader.Header().name, "Varied");
+  EXPECT_NO_THROW(reader.BeginPass());
 }
 
 }  // namespace

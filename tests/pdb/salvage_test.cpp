@@ -1,5 +1,6 @@
-// Salvaging: a whole database hands out exactly what the strict reader gives; a damaged one
-// hands out every other record unchanged, with its index, and tells each damaged place.
+// Salvaging with the format layer's reader: a whole database hands out exactly what the
+// strict reader gives; a damaged one hands out every other record unchanged, with its
+// index, and tells each damaged place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_palette.h"
+#include "format/field_data.h"
+#include "format/pdb_reader.h"
 #include "model/qm_field.h"
 #include "pdb/qlmt.h"
 #include "pdb/qm_database.h"
@@ -65,13 +69,39 @@ struct Salvaged {
   std::vector<ReadDamage> damage;
 };
 
+// Each field of a record the reader hands out, as TextOf gives it for the decoded record:
+// a picture that cannot be decoded leaves its field empty.
+RecordText TextOf(std::span<const FieldView> fields, const CodePage& code_page) {
+  RecordText text;
+  for (const FieldView& field : fields) {
+    std::string value = *field.name + "=" + std::to_string(field.code) + ":";
+    if (field.code == kDINK) {
+      if (field.size > 0 && !field.picture_damaged) {
+        const DecodedBitmap decoded = DecodePalmBitmap(field.data);
+        for (const std::uint8_t byte : decoded.picture->Pixels()) {
+          value += std::to_string(byte) + ",";
+        }
+      }
+    } else {
+      std::string shown;
+      pdb::FieldTextInto(field.code, field.data, Settings{code_page, {}}, shown);
+      value += shown;
+    }
+    text.push_back(value);
+  }
+  return text;
+}
+
 Salvaged Salvage(const Bytes& bytes) {
   Salvaged out;
-  qmDatabase db;
-  db.SalvageDatabaseBytes(
-      bytes, "nine.pdb", [&](std::int32_t count) { out.count = count; },
-      [&](std::int32_t i, const qmRecord& record) { out.records[i] = TextOf(record); },
-      [&](const ReadDamage& damage) { out.damage.push_back(damage); });
+  const CodePage code_page;
+  PdbReader reader(bytes, "nine.pdb", code_page);
+  reader.SalvageInto([&](const ReadDamage& damage) { out.damage.push_back(damage); });
+  out.count = reader.RecordCount();
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= out.count; ++i) {
+    if (reader.ReadRecord(i)) out.records[i] = TextOf(reader.Fields(), code_page);
+  }
   return out;
 }
 

@@ -20,7 +20,10 @@ namespace {
 using testing_pdb::Bytes;
 using testing_pdb::ErrorOf;
 
-class SaveSettlesRecordsTest : public ::testing::Test {};
+class SaveSettlesRecordsTest : public ::testing::Test {
+ protected:
+  const Settings settings_{};
+};
 
 struct DateCase {
   const char* what;
@@ -74,11 +77,11 @@ TEST_F(SaveSettlesRecordsTest, KeepTestGivesTheDateItReadFromText) {
     field.Code = c.code;
     field.Value = c.value;
     std::optional<DateTime> text_date;
-    EXPECT_TRUE(pdb::FieldHoldsValue(field, text_date, Settings{}));
-    EXPECT_TRUE(pdb::FieldHoldsValue(field, Settings{}));
+    EXPECT_TRUE(pdb::FieldHoldsValue(field, settings_, text_date));
+    EXPECT_TRUE(pdb::FieldHoldsValue(field, settings_));
     if (c.value.IsText()) {
       ASSERT_TRUE(text_date.has_value());
-      EXPECT_EQ(*text_date, c.value.ToDate(RegionalSettings{}));
+      EXPECT_EQ(*text_date, c.value.ToDate(settings_.regional));
     } else {
       EXPECT_FALSE(text_date.has_value());
     }
@@ -99,8 +102,8 @@ TEST_F(SaveSettlesRecordsTest, KeepTestGivesNoDateWhereItReadNone) {
     field.Code = c.code;
     field.Value = c.value;
     std::optional<DateTime> text_date;
-    EXPECT_EQ(pdb::FieldHoldsValue(field, text_date, Settings{}),
-              pdb::FieldHoldsValue(field, Settings{}));
+    EXPECT_EQ(pdb::FieldHoldsValue(field, settings_, text_date),
+              pdb::FieldHoldsValue(field, settings_));
     EXPECT_FALSE(text_date.has_value());
   }
 }
@@ -136,68 +139,93 @@ TEST_F(SaveSettlesRecordsTest, SavedFileIsTheByteStreamOfTheKeptFields) {
   }
 }
 
-TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneSaveAsTheWholeListDoes) {
-  testing_pdb::TempFolder folder;
-  qmDatabase whole;
-  qmDatabase one_by_one;
-  for (qmDatabase* db : {&whole, &one_by_one}) {
-    db->SetName("Added");
-    db->SetCreator("QMte");
-    db->Version = 4;
-  }
-  for (const DateCase& c : DateCases()) whole.Records.AddRecord(RecordWith(c.code, c.value));
+// What the export makes of a data file's text without a qmField: the keep verdict, the date
+// it read and the data bytes are those of a field set from that text.
+TEST_F(SaveSettlesRecordsTest, TextFieldsKeepAndStoreAsFieldsSetFromTheirTextDo) {
+  struct TextCase {
+    std::int32_t code;
+    std::string text;
+  };
+  std::vector<TextCase> cases = {
+      {kAlphaNumeric, ""},
+      {kAlphaNumeric, "abc"},
+      {kAlphaNumeric, "\xC3\xA9t\xC3\xA9"},
+      {kAlphaNumeric, " "},
+      {kBoolean, ""},
+      {kBoolean, "yes"},
+      {kBoolean, " TRUE "},
+      {kBoolean, "-1"},
+      {kBoolean, "no"},
+      {kBoolean, "False"},
+      {kDIcon, ""},
+      {kDIcon, " \t"},
+      {kDIcon, "7"},
+      {kDIcon, " 3 "},
+      {kDIcon, "True"},
+      {kDIcon, "false"},
+      {kDIcon, "0"},
+      {kDIcon, "-32768"},
+      {kDate, "soon"},
+      {kTime, "25:00"},
+      {kAlarm, ""},
+      {9, "anything"},
+      {-1, "1"},
+  };
   for (const DateCase& c : DateCases()) {
-    // Each record is made, added and let go.
-    const std::shared_ptr<qmRecord> record = RecordWith(c.code, c.value);
-    one_by_one.AddRecordToSave(*record);
+    if (c.value.IsText()) cases.push_back({c.code, c.value.ToText(settings_.regional)});
   }
-  whole.SaveDatabase(folder.File("whole.pdb"));
-  one_by_one.SaveAddedRecords(folder.File("added.pdb"));
-  EXPECT_EQ(WithoutSeed(testing_pdb::ReadFileBytes(folder.File("added.pdb"))),
-            WithoutSeed(testing_pdb::ReadFileBytes(folder.File("whole.pdb"))));
-  EXPECT_EQ(one_by_one.Records.Count(), 0);
-
-  // The next save starts afresh.
-  one_by_one.AddRecordToSave(*RecordWith(kDate, Variant("1/2/1904")));
-  one_by_one.SaveAddedRecords(folder.File("again.pdb"));
-  const Bytes again = testing_pdb::ReadFileBytes(folder.File("again.pdb"));
-  ASSERT_GE(again.size(), 78u);
-  EXPECT_EQ((again[76] << 8) | again[77], 1);
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " '" + c.text + "'");
+    qmField field;
+    field.Code = c.code;
+    field.SetTextValue(c.text);
+    std::optional<DateTime> field_date;
+    const bool field_keeps = pdb::FieldHoldsValue(field, settings_, field_date);
+    std::optional<DateTime> text_date;
+    ASSERT_EQ(pdb::TextHoldsValue(c.code, c.text, settings_.regional, text_date), field_keeps);
+    EXPECT_EQ(text_date, field_date);
+    if (!field_keeps) continue;
+    Bytes from_field;
+    NearestPaletteColours nearest;
+    pdb::AppendFieldData(field, from_field, settings_, nearest, field_date);
+    Bytes from_text;
+    pdb::AppendTextFieldData(c.code, c.text, text_date, settings_, from_text);
+    EXPECT_EQ(from_text, from_field);
+  }
 }
 
-TEST_F(SaveSettlesRecordsTest, RecordsAddedOneByOneFailAsTheWholeListDoes) {
-  // An overflow in record 1, a type mismatch in record 2: the mismatch is raised, by the
-  // save, and nothing is written.
-  testing_pdb::TempFolder folder;
-  qmDatabase db;
-  // Each record is made, added and let go.
-  const auto add = [&db](const char* name, std::int32_t code, const Variant& value) {
-    qmRecord record;
-    record.Fields.Add(name, code)->Value = value;
-    db.AddRecordToSave(record);
-  };
-  add("LONG", kAlphaNumeric, Variant(std::string(40000, 'x')));
-  add("ICON", kDIcon, Variant("many"));
-  add("ICON", kDIcon, Variant("7"));
-  const auto error = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Number(), 13);
-  EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
+TEST_F(SaveSettlesRecordsTest, TextFieldsFailAsFieldsSetFromTheirTextDo) {
+  // A DIcon's text that is neither a number nor a truth value fails the keep test; text
+  // too long for a field fails the data, and a number too large for 16 bits too.
+  std::optional<DateTime> date;
+  const auto mismatch =
+      ErrorOf([&] { pdb::TextHoldsValue(kDIcon, "many", settings_.regional, date); });
+  ASSERT_TRUE(mismatch.has_value());
+  EXPECT_EQ(mismatch->Number(), 13);
+  qmField icon;
+  icon.Code = kDIcon;
+  icon.SetTextValue("many");
+  const auto field_mismatch = ErrorOf([&] { pdb::FieldHoldsValue(icon, settings_); });
+  ASSERT_TRUE(field_mismatch.has_value());
+  EXPECT_EQ(field_mismatch->Number(), 13);
 
-  // Only the overflow: raised by the save, after the later records were added.
-  add("LONG", kAlphaNumeric, Variant(std::string(40000, 'x')));
-  add("ICON", kDIcon, Variant("7"));
-  const auto overflow = ErrorOf([&] { db.SaveAddedRecords(folder.File("d.pdb")); });
+  Bytes out;
+  const std::string long_text(40000, 'x');
+  const auto overflow =
+      ErrorOf([&] { pdb::AppendTextFieldData(kAlphaNumeric, long_text, {}, settings_, out); });
   ASSERT_TRUE(overflow.has_value());
   EXPECT_EQ(overflow->Number(), 6);
-  EXPECT_FALSE(OrdinaryFileExists(folder.File("d.pdb")));
+  const auto too_large =
+      ErrorOf([&] { pdb::AppendTextFieldData(kDIcon, "40000", {}, settings_, out); });
+  ASSERT_TRUE(too_large.has_value());
+  EXPECT_EQ(too_large->Number(), 6);
 }
 
-TEST_F(SaveSettlesRecordsTest, DatesFollowTheShortDateOrderOfTheDatabasesSettings) {
-  RegionalSettings rs;
-  rs.short_date = "dd.MM.yyyy";
-  testing_pdb::TempFolder folder;
-  qmDatabase db(std::make_shared<const Settings>(Settings{CodePage(), rs}));
+TEST_F(SaveSettlesRecordsTest, DatesFollowTheShortDateOrderInForce) {
+  Settings settings;
+  settings.regional.short_date = "dd.MM.yyyy";
+  testing::TempFolder folder;
+  qmDatabase db(std::make_shared<const Settings>(settings));
   db.Records.AddRecord(RecordWith(kDate, Variant("02.01.1904")));
   db.SaveDatabase(folder.File("d.pdb"));
   const Bytes file = testing_pdb::ReadFileBytes(folder.File("d.pdb"));
@@ -270,7 +298,7 @@ TEST_F(SaveSettlesRecordsTest, TruthWordsInNumberFieldsInAnyCase) {
       field.Code = code;
       field.Value = c.value;
       const auto error = ErrorOf(
-          [&] { EXPECT_EQ(pdb::EncodeFieldData(field, Settings{}), testing_pdb::Hex(c.data)); });
+          [&] { EXPECT_EQ(pdb::EncodeFieldData(field, settings_), testing_pdb::Hex(c.data)); });
       EXPECT_EQ(error.has_value() ? error->Number() : 0, *c.data ? 0 : 13);
     }
   }
@@ -296,7 +324,7 @@ TEST_F(SaveSettlesRecordsTest, TextFieldKeepsEveryValueButEmptyText) {
     qmField field;
     field.Code = kAlphaNumeric;
     field.Value = c.value;
-    EXPECT_EQ(pdb::FieldHoldsValue(field, Settings{}), c.kept);
+    EXPECT_EQ(pdb::FieldHoldsValue(field, settings_), c.kept);
   }
 }
 

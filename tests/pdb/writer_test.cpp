@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bitmap/palm_palette.h"
+#include "format/field_data.h"
 #include "format/unique_id_seed.h"
 #include "model/qm_field.h"
 #include "pdb/qm_database.h"
@@ -527,8 +528,8 @@ TEST_F(WriterTest, MultiByteCodePageTextIsSizedInBytes) {
   const Written w = WriteOneField(kAlphaNumeric, Variant(nihon), cp932);
   EXPECT_EQ(w.size, 5);
   EXPECT_EQ(w.data, Hex("93 FA 96 7B 00 00"));
-  EXPECT_TRUE(qmDatabase::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00"),
-                                           cp932->code_page) == Variant(nihon));
+  EXPECT_TRUE(pdb::DecodeFieldValue(kAlphaNumeric, Hex("93 FA 96 7B 00"), *cp932) ==
+              Variant(nihon));
 
   std::string long_text;
   for (int i = 0; i < 16384; ++i) long_text += nihon.substr(0, 3);  // 16384 characters

@@ -1,0 +1,318 @@
+#include "format/pdb_reader.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "bitmap/palm_bitmap.h"
+#include "bitmap/palm_bitmap_layout.h"
+#include "format/field_data.h"
+#include "format/pdb_layout.h"
+#include "format/pdb_text.h"
+#include "model/field_key.h"
+#include "model/qm_field.h"
+#include "util/byte_order.h"
+#include "util/error.h"
+#include "util/platform/files.h"
+
+namespace quillmate {
+
+using namespace pdb;
+
+namespace {
+
+// Pixels the pictures of a database may have beyond 8 per byte of the file.
+constexpr std::int64_t kFreePicturePixels = std::int64_t{1} << 20;
+
+std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The place of record `i` in error texts, made only when an error names it.
+std::string Where(std::int32_t i) {
+  return "record " + std::to_string(i);
+}
+
+std::string FieldPlace(const std::string& record_place, std::int32_t j) {
+  return record_place + ", field " + std::to_string(j);
+}
+
+}  // namespace
+
+PdbReader::PdbReader(std::span<const std::uint8_t> bytes, std::string display_name,
+                     const CodePage& code_page)
+    : bytes_(bytes), display_name_(std::move(display_name)), code_page_(code_page) {
+  ReadHeader(code_page);
+}
+
+std::string PdbReader::ReadFile(const std::string& path) {
+  if (!OrdinaryFileExists(path)) {
+    Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
+  }
+  return ReadWholeFile(path);
+}
+
+void PdbReader::Damaged(const std::string& where) const {
+  Raise(kReaderDamaged, "The database " + display_name_ + " is damaged: " + where + ".",
+        kReaderErrorSource);
+}
+
+PdbHeader PdbReader::StoredHeader(std::span<const std::uint8_t> bytes, const CodePage& code_page) {
+  const auto header = bytes.first(kHeaderSize);
+  PdbHeader values;
+  // A name of 32 characters fills its field without a zero byte and is read whole.
+  const auto name_field = header.subspan(kNameOffset, kNameWidth);
+  const auto name_end = std::find(name_field.begin(), name_field.end(), std::uint8_t{0});
+  values.name = code_page.FromAnsi(
+      Chars(name_field.first(static_cast<std::size_t>(name_end - name_field.begin()))));
+  values.attributes = BytesToInt16(header.subspan(kAttributesOffset, 2));
+  values.version = BytesToInt16(header.subspan(kVersionOffset, 2));
+  values.creation_date = BytesToInt32(header.subspan(kCreationDateOffset, 4));
+  values.modification_date = BytesToInt32(header.subspan(kModificationDateOffset, 4));
+  values.modification_number = BytesToInt32(header.subspan(kModificationNumberOffset, 4));
+  values.type = code_page.FromAnsi(Chars(header.subspan(kTypeOffset, kCodeWidth)));
+  values.creator = code_page.FromAnsi(Chars(header.subspan(kCreatorOffset, kCodeWidth)));
+  values.record_count = BytesToInt16(header.subspan(kRecordCountOffset, 2));
+  return values;
+}
+
+void PdbReader::ReadHeader(const CodePage& code_page) {
+  if (bytes_.size() < kHeaderSize) Damaged("it is shorter than the 78-byte header");
+  header_ = StoredHeader(bytes_, code_page);
+  // This product never writes an application-info block; a file that has one is taken
+  // as encrypted and refused.
+  if (BytesToInt32(bytes_.subspan(kAppInfoOffset, 4)) > 0) {
+    Raise(kReaderEncrypted, "Database encrypted.", kReaderErrorSource);
+  }
+}
+
+void PdbReader::BeginPass() {
+  const std::size_t count = static_cast<std::size_t>(RecordCount());
+  if (count == 0) return;
+  const std::size_t list_end = kHeaderSize + kRecordEntrySize * count;
+  if (list_end > bytes_.size()) Damaged("its record list runs past the end of the file");
+  // Record bodies normally share no bytes. Bodies that did could let a small file
+  // describe far more fields than it holds, so together they may claim no more than the
+  // bytes after the record list.
+  budget_ = bytes_.size() - list_end;
+  // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
+  // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, and a
+  // field at most 32767 bytes, so no real picture has more than 262136 pixels: the
+  // pictures together may have a million pixels plus 8 per byte of the file.
+  pixel_budget_ = kFreePicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
+}
+
+bool PdbReader::ReadRecord(std::int32_t i, const Checks& checks) {
+  record_failed_ = false;
+  try {
+    CheckLayout(i);
+    if (checks.names) CheckNames(i);
+    if (checks.values) CheckValues(i);
+    EndIfFailed();
+  } catch (const RecordLeftOut&) {
+    return false;
+  }
+  return true;
+}
+
+void PdbReader::Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips) {
+  if (!damaged_) Damaged(text);
+  damaged_(ReadDamage{i, j, text, skips});
+  if (skips) record_failed_ = true;
+}
+
+void PdbReader::FailNow(std::int32_t i, std::int32_t j, const std::string& text) {
+  Fail(i, j, text);
+  throw RecordLeftOut{};
+}
+
+void PdbReader::EndIfFailed() const {
+  if (record_failed_) throw RecordLeftOut{};
+}
+
+// Checks record `i`'s field count, descriptors and the placement of its data, and fills
+// fields_.
+void PdbReader::CheckLayout(std::int32_t i) {
+  std::size_t p = RecordBodyOffset(bytes_, i);
+  if (Remaining(p) < kFieldCountSize) FailNow(i, 0, Where(i) + " starts past the end of the file");
+  const std::int16_t k = Int16At(p);
+  if (k < 0) FailNow(i, 0, Where(i) + " has a negative field count");
+  p += kFieldCountSize;
+  const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
+  if (Remaining(p) < descriptor_bytes) {
+    FailNow(i, 0, Where(i) + ": its field descriptors run past the end of the file");
+  }
+  Claim(kFieldCountSize + descriptor_bytes, i);
+  record_names_.clear();
+
+  // One list of fields serves every record: no allocation per record.
+  fields_.resize(static_cast<std::size_t>(k));
+  keys_.resize(static_cast<std::size_t>(k));
+  for (std::int16_t j = 1; j <= k; ++j) {
+    const auto d = bytes_.subspan(p, kFieldDescriptorSize);
+    const auto name_bytes = d.subspan(kDescriptorNameOffset, kCodeWidth);
+    const KnownName& known = NameFromFile(name_bytes, static_cast<std::size_t>(j - 1));
+    FieldView& field = fields_[static_cast<std::size_t>(j - 1)];
+    field.name = &known.name;
+    field.name_bytes = name_bytes;
+    field.code = Int16At(p + kDescriptorCodeOffset);
+    field.size = Int16At(p + kDescriptorSizeOffset);
+    field.picture_damaged = false;
+    keys_[static_cast<std::size_t>(j - 1)] = known.key;
+    if (field.size < 0) Fail(i, j, FieldPlace(Where(i), j) + " has a negative size");
+    p += kFieldDescriptorSize;
+  }
+  EndIfFailed();  // without every size the data cannot be placed
+
+  // Every field's data must lie inside the file and suit its type before anything is
+  // decoded. A missing padding byte after the last field does no harm.
+  std::size_t data_position = p;
+  std::size_t data_bytes = 0;
+  for (std::size_t j = 0; j < fields_.size(); ++j) {
+    FieldView& view = fields_[j];
+    const auto size = static_cast<std::size_t>(view.size);
+    view.data = {};
+    if (size == 0) continue;
+    const auto place = [&] { return FieldPlace(Where(i), static_cast<std::int32_t>(j + 1)); };
+    const auto field = static_cast<std::int32_t>(j + 1);
+    if (Remaining(data_position) < size) {
+      Fail(i, field, place() + ": its data runs past the end of the file");
+    } else if (size < MinimumDataSize(view.code)) {
+      Fail(i, field, place() + ": its data is too short for its type");
+    } else {
+      view.data = bytes_.subspan(data_position, size);
+      if (view.code == kDINK) ClaimPixels(data_position, size, i, field, place());
+    }
+    data_bytes += size;
+    data_position += size + size % 2;
+  }
+  EndIfFailed();
+  Claim(data_bytes, i);
+}
+
+void PdbReader::CheckNames(std::int32_t i) {
+  // As adding the fields to a record would: a name whose key the record holds already.
+  ++record_stamp_;
+  if (key_seen_.size() < key_numbers_.size()) key_seen_.resize(key_numbers_.size(), 0);
+  for (std::size_t j = 0; j < fields_.size(); ++j) {
+    const std::uint32_t key = keys_[j];
+    const auto field = static_cast<std::int32_t>(j + 1);
+    if (key == kNoKey) {
+      if (!damaged_) Raise(err::kInvalidCall);
+      Fail(i, field, FieldPlace(Where(i), field) + " has a name no field can take");
+    } else if (key_seen_[key] == record_stamp_) {
+      if (!damaged_) Raise(err::kKeyExists);
+      Fail(i, field, FieldPlace(Where(i), field) + " repeats the name of an earlier field");
+    } else {
+      key_seen_[key] = record_stamp_;
+    }
+  }
+}
+
+void PdbReader::CheckValues(std::int32_t i) {
+  // Only dates and pictures can fail to decode; text, numbers, times and alarms cannot.
+  for (std::size_t j = 0; j < fields_.size(); ++j) {
+    FieldView& view = fields_[j];
+    if (view.size == 0 || (view.code != kDate && view.code != kDINK)) continue;
+    try {
+      if (view.code == kDate) {
+        DecodeDateData(view.data);
+      } else {
+        CheckPalmBitmap(view.data);
+      }
+    } catch (const QmError& error) {
+      if (!damaged_) throw;
+      // A picture that cannot be decoded leaves its field empty; a date makes the
+      // record unreadable, since no value may stand in for it.
+      const auto field = static_cast<std::int32_t>(j + 1);
+      const std::string place = FieldPlace(Where(i), field);
+      if (view.code == kDINK) {
+        view.picture_damaged = true;
+        Fail(i, field,
+             place + ": its picture cannot be decoded (" + error.Description() +
+                 "); the field is left empty",
+             false);
+      } else {
+        Fail(i, field, place + ": its date cannot be read (" + error.Description() + ")");
+      }
+    }
+  }
+}
+
+// The name stored in `bytes`. Every record of a database repeats the same few names, so
+// each distinct one is converted from the code page, and its key made, once.
+const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes,
+                                                    std::size_t position) {
+  std::uint32_t stored = 0;
+  for (std::uint8_t b : bytes) stored = stored << 8 | b;
+  // Records mostly repeat the names in the same order: the name the same position had in
+  // the last record is tried first.
+  if (position < name_at_position_.size()) {
+    const std::size_t hint = name_at_position_[position];
+    if (hint < names_.size() && names_[hint].stored == stored) return names_[hint];
+  } else {
+    name_at_position_.resize(position + 1, kNoHint);
+  }
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k].stored == stored) {
+      name_at_position_[position] = k;
+      return names_[k];
+    }
+  }
+  // A hostile file may use a new name in every field: the first names stay, and names
+  // past them are kept only while their record is read. The views point at the names, so
+  // names_ never grows past the room reserved (no element moves).
+  constexpr std::size_t kNamesKept = 64;
+  if (names_.capacity() < kNamesKept) names_.reserve(kNamesKept);
+  std::string name = code_page_.FromAnsi(Chars(bytes));
+  // A multi-byte code page may turn the 4 bytes into fewer characters; zero characters
+  // fill the name up to 4 again, so every name read has a key, and writing it back gives
+  // the same 4 bytes.
+  for (std::size_t n = CharacterCount(name); n < kCodeWidth; ++n) name.push_back('\0');
+  std::string key;
+  std::uint32_t number = kNoKey;
+  if (TryFieldKey(name, key, code_page_)) {
+    number =
+        key_numbers_.emplace(key, static_cast<std::uint32_t>(key_numbers_.size())).first->second;
+  }
+  if (names_.size() == kNamesKept) {
+    record_names_.push_back({stored, std::move(name), number});
+    return record_names_.back();
+  }
+  name_at_position_[position] = names_.size();
+  names_.push_back({stored, std::move(name), number});
+  return names_.back();
+}
+
+void PdbReader::Claim(std::size_t bytes, std::int32_t record) {
+  if (bytes > budget_) {
+    FailNow(record, 0, Where(record) + ": the records claim more bytes than the file holds");
+  }
+  budget_ -= bytes;
+}
+
+// Charges the picture size a DINK field's bitmap header asks for (headers too short or
+// sizes that are negative are left to the decoder's own errors).
+void PdbReader::ClaimPixels(std::size_t position, std::size_t size, std::int32_t record,
+                            std::int32_t field, const std::string& place) {
+  if (size < kPalmBitmapHeaderSize) return;
+  const auto header = bytes_.subspan(position, kPalmBitmapHeaderSize);
+  const std::int64_t width = ReadBigEndianInt16(header, kPalmWidthOffset);
+  const std::int64_t height = ReadBigEndianInt16(header, kPalmHeightOffset);
+  if (width <= 0 || height <= 0) return;
+  if (width * height > pixel_budget_) {
+    Fail(record, field,
+         place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels takes the pictures past what the file can hold");
+    return;
+  }
+  pixel_budget_ -= width * height;
+}
+
+std::uint32_t RecordBodyOffset(std::span<const std::uint8_t> file, std::int32_t i) {
+  const std::size_t entry = kHeaderSize + kRecordEntrySize * static_cast<std::size_t>(i - 1);
+  const auto b = file.subspan(entry + kEntryOffsetField, 4);
+  return BytesToUInt32(b[0], b[1], b[2], b[3]);
+}
+
+}  // namespace quillmate

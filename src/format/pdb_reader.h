@@ -1,0 +1,160 @@
+// The .PDB reader: checks a database file's bytes and hands out its header and its records
+// as views into those bytes. Every count, offset and size is checked before it is used, so
+// a damaged or hostile file stops with a numbered error that names the file and the place,
+// never with a read outside the bytes or an allocation the file does not call for. A
+// salvaging reader tells the damage instead and leaves the damaged records out.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "util/platform/code_page.h"
+
+namespace quillmate {
+
+inline constexpr const char* kReaderErrorSource = "VUVEVEZ40";
+// The reader's own error numbers (raised with kReaderErrorSource).
+inline constexpr int kReaderFileNotFound = 1;  // "File not found: " + path
+inline constexpr int kReaderEncrypted = 2;     // "Database encrypted."
+inline constexpr int kReaderDamaged = 3;       // names the file and the damaged place
+
+// A damaged place a salvaging read found: the record (1-based), the field (1-based; 0 when
+// the record as a whole is meant), the description with its place ("record 3, field 2: its
+// data runs past the end of the file"), and whether the record is left out (a picture that
+// cannot be decoded only leaves its field empty).
+struct ReadDamage {
+  std::int32_t record = 0;
+  std::int32_t field = 0;
+  std::string description;
+  bool record_skipped = true;
+};
+
+// The header values as stored.
+struct PdbHeader {
+  std::string name;  // up to its first zero byte, from the code page
+  std::int16_t attributes = 0;
+  std::int16_t version = 0;
+  std::int32_t creation_date = 0;  // seconds from 1904-01-01
+  std::int32_t modification_date = 0;
+  std::int32_t modification_number = 0;
+  std::string type;
+  std::string creator;
+  std::int16_t record_count = 0;  // as stored; may be negative
+};
+
+// One field of a record as stored.
+struct FieldView {
+  const std::string* name = nullptr;  // its 4 bytes as text, zero characters kept
+  std::span<const std::uint8_t> name_bytes;
+  std::int16_t code = 0;
+  std::int16_t size = 0;               // data bytes, padding excluded
+  std::span<const std::uint8_t> data;  // `size` bytes inside the file
+  // Salvaging: its picture cannot be decoded, so the field counts as empty.
+  bool picture_damaged = false;
+};
+
+class PdbReader {
+ public:
+  // Reads and checks the header (error 3 when the bytes are shorter than it, error 2 for an
+  // application-info block). `bytes` must outlive the reader; `display_name` names the file
+  // in error texts.
+  PdbReader(std::span<const std::uint8_t> bytes, std::string display_name,
+            const CodePage& code_page);
+
+  // The file at `path`, read whole; error 1 "File not found: " when it does not exist.
+  static std::string ReadFile(const std::string& path);
+
+  const PdbHeader& Header() const { return header_; }
+  // The header values as stored, unchecked; `bytes` holds at least the 78-byte header.
+  static PdbHeader StoredHeader(std::span<const std::uint8_t> bytes, const CodePage& code_page);
+  // The records to read: the stored count, or 0 when it is negative.
+  std::int32_t RecordCount() const { return header_.record_count > 0 ? header_.record_count : 0; }
+
+  // From now on, damage is told to `damaged` instead of raised, and a damaged record is
+  // left out.
+  void SalvageInto(std::function<void(const ReadDamage&)> damaged) {
+    damaged_ = std::move(damaged);
+  }
+
+  // What ReadRecord checks beyond the layout (the layout, the sizes and the byte and
+  // pixel budgets are always checked).
+  struct Checks {
+    // No name without a key, no key twice in a record (errors 5 and 457).
+    bool names = true;
+    // The values that can fail to decode: dates (error 6) and pictures.
+    bool values = true;
+  };
+
+  // Begins a pass over the records: checks that the record list lies inside the file and
+  // sets the budgets. A pass reads records in ascending order.
+  void BeginPass();
+  // Reads record `i` (1-based): fills Fields(), valid until the next call, and returns
+  // true; false when salvaging left the record out (its damage has been told).
+  bool ReadRecord(std::int32_t i, const Checks& checks);
+  bool ReadRecord(std::int32_t i) { return ReadRecord(i, Checks{}); }
+  std::span<const FieldView> Fields() const { return fields_; }
+
+  // Raises the reader's error 3 "The database <name> is damaged: <where>.".
+  [[noreturn]] void Damaged(const std::string& where) const;
+
+ private:
+  struct RecordLeftOut {};
+  static constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
+
+  // A field name met in the file, with its stored bytes and its key's number.
+  struct KnownName {
+    std::uint32_t stored;
+    std::string name;
+    std::uint32_t key;
+  };
+
+  void ReadHeader(const CodePage& code_page);
+  std::size_t Remaining(std::size_t position) const {
+    return position < bytes_.size() ? bytes_.size() - position : 0;
+  }
+  std::int16_t Int16At(std::size_t position) const {
+    return static_cast<std::int16_t>(bytes_[position] << 8 | bytes_[position + 1]);
+  }
+  void Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips = true);
+  [[noreturn]] void FailNow(std::int32_t i, std::int32_t j, const std::string& text);
+  void EndIfFailed() const;
+  void CheckLayout(std::int32_t i);
+  void CheckNames(std::int32_t i);
+  void CheckValues(std::int32_t i);
+  // The name stored in `bytes` for the field at `position` (0-based) of its record.
+  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes, std::size_t position);
+  void Claim(std::size_t bytes, std::int32_t record);
+  void ClaimPixels(std::size_t position, std::size_t size, std::int32_t record, std::int32_t field,
+                   const std::string& place);
+
+  std::span<const std::uint8_t> bytes_;
+  std::string display_name_;
+  const CodePage& code_page_;
+  PdbHeader header_;
+  std::function<void(const ReadDamage&)> damaged_;
+  bool record_failed_ = false;
+  std::size_t budget_ = 0;
+  std::int64_t pixel_budget_ = 0;
+  std::vector<FieldView> fields_;
+  std::vector<std::uint32_t> keys_;  // the key number of each of fields_
+  std::vector<KnownName> names_;
+  std::deque<KnownName> record_names_;
+  static constexpr std::size_t kNoHint = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> name_at_position_;  // by field position: the last name's index  // new
+                                               // names past names_, of the record being read
+  std::unordered_map<std::string, std::uint32_t> key_numbers_;  // every key met, numbered
+  std::vector<std::uint32_t> key_seen_;  // by key number: the last record stamp holding it
+  std::uint32_t record_stamp_ = 0;
+};
+
+// The body offset stored in record entry `i` (1-based); the caller guarantees that the
+// entry lies inside `file`.
+std::uint32_t RecordBodyOffset(std::span<const std::uint8_t> file, std::int32_t i);
+
+}  // namespace quillmate
