@@ -24,14 +24,13 @@
 #include "model/qm_fields.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/limits.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
 
 namespace {
-
-constexpr int kMaxCount16 = 32767;
 
 // Pictures loaded lately, by path: a data file that names one picture on many lines loads
 // it once. Each record's pictures are encoded as soon as it is read, so only the last few
@@ -170,7 +169,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
     // Each record goes to the writer as bytes as soon as it is read: the largest database
     // is never held as records.
     const auto add_record = [&](const auto& value_of, bool escaped) {
-      if (record_counter == kMaxCount16) Raise(err::kOverflow);
+      if (record_counter == kMaxPalmCount) Raise(err::kOverflow);
       ++record_counter;
       for (std::size_t j = 0; j < field_count; ++j) {
         if (j == bad_name) std::rethrow_exception(name_error);

@@ -23,6 +23,7 @@
 #include "model/qm_records.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/limits.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
 
@@ -32,14 +33,12 @@ using pdb::FieldTextInto;
 
 namespace {
 
-constexpr std::int32_t kMaxCount16 = 32767;
-
 // Takes the columns from the database's fields when the definition has none.
 void FillDefinition(qmXDF& xdf, const PdbHeader& header, const qmFields& structure) {
   xdf.DatabaseName = header.name;
   xdf.CreatorID = header.creator;
   xdf.DataType = header.type;
-  if (structure.Count() > kMaxCount16) Raise(err::kOverflow);
+  if (structure.Count() > kMaxPalmCount) Raise(err::kOverflow);
   xdf.SetNumFields(static_cast<std::int16_t>(structure.Count()));
   int j = 0;
   for (const qmFieldPtr& field : structure) {
@@ -219,7 +218,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
   if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), code_page);
   if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), structure);
-  if (count > kMaxCount16) Raise(err::kOverflow);
+  if (count > kMaxPalmCount) Raise(err::kOverflow);
   std::vector<std::string> names;
   for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
   const std::vector<std::string> picture_names = DistinctPictureNames(names);

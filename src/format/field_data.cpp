@@ -10,6 +10,7 @@
 #include "bitmap/palm_bitmap.h"
 #include "format/pdb_layout.h"
 #include "util/byte_order.h"
+#include "util/date_range.h"
 #include "util/error.h"
 #include "util/platform/calendar.h"
 #include "util/platform/regional.h"
@@ -17,12 +18,6 @@
 namespace quillmate::pdb {
 
 namespace {
-
-// The range of date values (100-01-01 to 9999-12-31 as day counts).
-constexpr double kFirstDateValue = -657434;
-constexpr double kLastDateValue = 2958465;
-// Outside years 100 to 9999 a value has no date form and leaves the text empty.
-constexpr double kDayAfterLast = 2958466.0;
 
 std::string_view Chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -53,7 +48,8 @@ std::string TextFromBytes(std::span<const std::uint8_t> bytes, const Settings& s
 }
 
 void GeneralDateOrEmpty(std::string& text, double value, const RegionalSettings& regional) {
-  if (!std::isfinite(value) || value < kFirstDateValue || value >= kDayAfterLast) return;
+  // Outside years 100 to 9999 a value has no date form and leaves the text empty.
+  if (!InDateRange(value)) return;
   AppendGeneralDate(text, value, regional);
 }
 
@@ -132,7 +128,8 @@ std::int32_t MinuteOfDay(DateTime value) {
 void AppendText(std::vector<std::uint8_t>& out, std::string_view text, const Settings& settings) {
   // Sized in bytes of the code page, so multi-byte text is stored whole. The terminating
   // zero goes through the code page with the text, as a character of it.
-  thread_local std::string stored;
+  std::string stored;
+  stored.reserve(text.size() + 1);
   stored.assign(text.data(), text.size());
   stored.push_back('\0');
   const std::string ansi = settings.code_page.ToAnsi(stored);
@@ -178,7 +175,7 @@ std::size_t MinimumDataSize(std::int32_t code) {
 DateTime DecodeDateData(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kInt32DataSize) Raise(err::kSubscript);
   const double day = static_cast<double>(BytesToInt32(bytes)) + kDay1904;
-  if (day < kFirstDateValue || day > kLastDateValue) Raise(err::kOverflow);
+  if (!InDateRange(day)) Raise(err::kOverflow);
   return day;
 }
 

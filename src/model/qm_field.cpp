@@ -3,19 +3,16 @@
 #include <cmath>
 #include <string_view>
 
+#include "util/date_range.h"
 #include "util/error.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
 namespace {
 
-// The classic date range (years 100 to 9999); outside it a value has no date form.
-constexpr double kFirstDay = -657434.0;
-constexpr double kDayAfterLast = 2958466.0;
-
 // Out of the classic date range a value has no date form and leaves the text empty.
 void GeneralDateOrEmpty(std::string& text, double value, const RegionalSettings& regional) {
-  if (!std::isfinite(value) || value < kFirstDay || value >= kDayAfterLast) return;
+  if (!InDateRange(value)) return;
   AppendGeneralDate(text, value, regional);
 }
 
