@@ -16,6 +16,15 @@ void qmDatabase::ReadDatabase(const std::string& path) {
       std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path);
 }
 
+void qmDatabase::TakeHeaderBeforeTheCodes(const PdbHeader& header) {
+  name_ = header.name;
+  Flags = header.attributes;
+  Version = header.version;
+  creation_date_ = header.creation_date;
+  modification_date_ = header.modification_date;
+  Mods = header.modification_number;
+}
+
 void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
                                    const std::string& display_name) {
   const CodePage& code_page = settings_->code_page;
@@ -25,24 +34,13 @@ void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
   } catch (const QmError& error) {
     // A refused database still shows the header values read before the refusal.
     if (error.Number() == kReaderEncrypted) {
-      const PdbHeader header = PdbReader::StoredHeader(bytes, code_page);
-      name_ = header.name;
-      Flags = header.attributes;
-      Version = header.version;
-      creation_date_ = header.creation_date;
-      modification_date_ = header.modification_date;
-      Mods = header.modification_number;
+      TakeHeaderBeforeTheCodes(PdbReader::StoredHeader(bytes, code_page));
     }
     throw;
   }
   PdbReader& reader = *checked;
   const PdbHeader& header = reader.Header();
-  name_ = header.name;
-  Flags = header.attributes;
-  Version = header.version;
-  creation_date_ = header.creation_date;
-  modification_date_ = header.modification_date;
-  Mods = header.modification_number;
+  TakeHeaderBeforeTheCodes(header);
   DataType = header.type;
   creator_ = header.creator;
 

@@ -61,6 +61,9 @@ class qmDatabase {
  private:
   // The writer's header values of this database.
   PdbWriterHeader WriterHeader() const;
+  // Takes the header values a refused database still shows: all but type and creator,
+  // which lie after the application-info offset that refuses it.
+  void TakeHeaderBeforeTheCodes(const PdbHeader& header);
 
   SettingsPtr settings_;  // never null
 
