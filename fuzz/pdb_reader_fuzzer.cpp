@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The import's two passes: every check first, then the records that passed, each field's
   // text straight from its bytes.
-  const quillmate::CodePage code_page;
+  const quillmate::Settings settings;
+  const quillmate::CodePage& code_page = settings.code_page;
   int streamed_error = 0;
   std::int32_t handed_out = 0;
   try {
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
           }
         } else {
-          quillmate::pdb::FieldTextInto(got.code, got.data, code_page, text);
-          if (text != want->TextValue()) Disagree();
+          quillmate::pdb::FieldTextInto(got.code, got.data, settings, text);
+          if (text != want->TextValue(settings.regional)) Disagree();
         }
       }
     }

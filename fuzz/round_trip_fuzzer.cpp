@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const qmRecordPtr& record : first.Records) {
-    record->Fields.RemoveWhere([](const qmField& f) { return !pdb::FieldHoldsValue(f); });
+    record->Fields.RemoveWhere(
+        [&first](const qmField& f) { return !pdb::FieldHoldsValue(f, first.DatabaseSettings()); });
   }
 
   std::vector<std::uint8_t> image;
