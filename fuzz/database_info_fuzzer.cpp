@@ -25,9 +25,8 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
   const quillmate::DatabaseInfo info =
-      quillmate::InspectDatabaseBytes(bytes, "fuzz.pdb", quillmate::Settings{});
+      quillmate::InspectDatabaseBytes({data, size}, "fuzz.pdb", quillmate::Settings{});
   const std::string text = quillmate::InfoText(info);
   const std::string json = quillmate::InfoJson(info);
   const std::string check = quillmate::CheckText(info);

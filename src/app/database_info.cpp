@@ -12,6 +12,7 @@
 #include "format/pdb_layout.h"
 #include "format/pdb_reader.h"
 #include "model/qm_field.h"
+#include "util/byte_order.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 
@@ -21,16 +22,8 @@ using namespace pdb;
 
 namespace {
 
-std::uint32_t UInt32At(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t k = 0; k < 4; ++k)
-    value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
-  return value;
-}
-
-std::uint16_t UInt16At(const std::string& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 |
-                                    static_cast<unsigned char>(bytes[at + 1]));
+std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::string TrimZeros(std::string text) {
@@ -38,14 +31,12 @@ std::string TrimZeros(std::string text) {
   return text;
 }
 
-StoredDate DateAt(const std::string& bytes, std::size_t at,
+StoredDate DateAt(std::span<const std::uint8_t> bytes, std::size_t at,
                   const std::array<std::uint8_t, 4>* placeholder) {
   StoredDate date;
-  date.seconds = UInt32At(bytes, at);
+  date.seconds = ReadBigEndianU32(bytes, at);
   if (placeholder != nullptr) {
-    date.placeholder =
-        std::equal(placeholder->begin(), placeholder->end(), bytes.begin() + at,
-                   [](std::uint8_t a, char b) { return a == static_cast<unsigned char>(b); });
+    date.placeholder = std::equal(placeholder->begin(), placeholder->end(), bytes.begin() + at);
   }
   return date;
 }
@@ -99,15 +90,15 @@ void Summarize(DatabaseInfo& info, std::span<const FieldView> fields,
 }
 
 // Reads the records as a salvaging import would, filling the summaries and the damage.
-void LookAtRecords(DatabaseInfo& info, std::string bytes, const std::string& display_name,
-                   const CodePage& code_page) {
+void LookAtRecords(DatabaseInfo& info, std::span<const std::uint8_t> file,
+                   const std::string& display_name, const CodePage& code_page) {
   // A file with an application-info block is refused by the reader; its records are still
   // looked at, to tell this product's databases from others.
+  std::vector<std::uint8_t> bytes(file.begin(), file.end());
   for (std::size_t k = 0; k < 4; ++k) bytes[kAppInfoOffset + k] = 0;
   std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
   try {
-    PdbReader reader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                     display_name, code_page);
+    PdbReader reader(bytes, display_name, code_page);
     reader.SalvageInto([&](const ReadDamage& damage) { info.damage.push_back(damage); });
     reader.BeginPass();
     for (std::int32_t i = 1; i <= reader.RecordCount(); ++i) {
@@ -240,32 +231,32 @@ std::string FieldTypeName(std::int32_t code) {
 }
 
 DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings) {
-  return InspectDatabaseBytes(PdbReader::ReadFile(path), path, settings);
+  return InspectDatabaseBytes(PdbReader::ReadFile(path).Bytes(), path, settings);
 }
 
-DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
-                                  const Settings& settings) {
+DatabaseInfo InspectDatabaseBytes(std::span<const std::uint8_t> bytes,
+                                  const std::string& display_name, const Settings& settings) {
   const CodePage& code_page = settings.code_page;
   DatabaseInfo info;
   info.file = display_name;
   info.file_size = bytes.size();
   info.header_whole = bytes.size() >= kHeaderSize;
   if (info.header_whole) {
-    const std::string_view name_field(bytes.data() + kNameOffset, kNameWidth);
+    const std::string_view name_field = Chars(bytes.subspan(kNameOffset, kNameWidth));
     info.name = code_page.FromAnsi(name_field.substr(0, name_field.find('\0')));
-    info.attributes = UInt16At(bytes, kAttributesOffset);
-    info.version = UInt16At(bytes, kVersionOffset);
+    info.attributes = ReadBigEndianU16(bytes, kAttributesOffset);
+    info.version = ReadBigEndianU16(bytes, kVersionOffset);
     info.created = DateAt(bytes, kCreationDateOffset, &kNewCreationDateBytes);
     info.modified = DateAt(bytes, kModificationDateOffset, &kNewModificationDateBytes);
     info.backed_up = DateAt(bytes, kBackupDateOffset, nullptr);
-    info.modification_number = UInt32At(bytes, kModificationNumberOffset);
-    info.app_info_offset = UInt32At(bytes, kAppInfoOffset);
-    info.sort_info_offset = UInt32At(bytes, kSortInfoOffset);
-    info.type = code_page.FromAnsi(std::string_view(bytes.data() + kTypeOffset, kCodeWidth));
-    info.creator = code_page.FromAnsi(std::string_view(bytes.data() + kCreatorOffset, kCodeWidth));
+    info.modification_number = ReadBigEndianU32(bytes, kModificationNumberOffset);
+    info.app_info_offset = ReadBigEndianU32(bytes, kAppInfoOffset);
+    info.sort_info_offset = ReadBigEndianU32(bytes, kSortInfoOffset);
+    info.type = code_page.FromAnsi(Chars(bytes.subspan(kTypeOffset, kCodeWidth)));
+    info.creator = code_page.FromAnsi(Chars(bytes.subspan(kCreatorOffset, kCodeWidth)));
     // A negative count reads as no records, as the reader takes it.
-    info.record_count =
-        std::max<std::int32_t>(static_cast<std::int16_t>(UInt16At(bytes, kRecordCountOffset)), 0);
+    info.record_count = std::max<std::int32_t>(
+        static_cast<std::int16_t>(ReadBigEndianU16(bytes, kRecordCountOffset)), 0);
     if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name, code_page);
   }
   info.verdict = Verdict(info);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ struct DatabaseInfo {
 // Looks inside the file at `path`. Raises only when the file cannot be read at all.
 // The database's text is read in the settings' code page.
 DatabaseInfo InspectDatabase(const std::string& path, const Settings& settings);
-DatabaseInfo InspectDatabaseBytes(const std::string& bytes, const std::string& display_name,
-                                  const Settings& settings);
+DatabaseInfo InspectDatabaseBytes(std::span<const std::uint8_t> bytes,
+                                  const std::string& display_name, const Settings& settings);
 
 // The names of the attribute bits set in `attributes` ("backup", "read-only", ...).
 std::vector<std::string> AttributeNames(std::uint16_t attributes);

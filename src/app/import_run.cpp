@@ -180,10 +180,8 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
   ImportOutcome outcome;
   const CodePage& code_page = settings.code_page;
-  const std::string contents = PdbReader::ReadFile(xdf.PDBFilename());
-  PdbReader reader(
-      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()),
-      xdf.PDBFilename(), code_page);
+  const FileBytes contents = PdbReader::ReadFile(xdf.PDBFilename());
+  PdbReader reader(contents.Bytes(), xdf.PDBFilename(), code_page);
   if (options.salvage) {
     reader.SalvageInto([&](const ReadDamage& damage) {
       if (options.damaged) options.damaged(damage);

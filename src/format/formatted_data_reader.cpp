@@ -63,9 +63,10 @@ FormattedDataReader::FormattedDataReader(const std::string& path, DataFormat for
       names_(std::move(names)),
       codes_(std::move(codes)),
       regional_(regional),
-      text_(ReadWholeFile(path, max_bytes)) {
+      file_(ReadFileBytes(path, max_bytes)),
+      text_(file_.Text()) {
   for (std::string& name : names_) name = ShownFieldName(name);
-  if (std::string_view(text_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+  if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
   if (!IsValidUtf8(text_)) Fail("it is not UTF-8 text");
   if (format_ == DataFormat::kCsv) {
     std::vector<std::string> header;
@@ -73,8 +74,8 @@ FormattedDataReader::FormattedDataReader(const std::string& path, DataFormat for
     MatchColumns(header);
   } else if (format_ == DataFormat::kJson) {
     CollectJsonRecords();
-    text_.clear();
-    text_.shrink_to_fit();
+    text_ = {};
+    file_ = FileBytes();
   }
 }
 
@@ -119,7 +120,7 @@ bool FormattedDataReader::ReadCsvRow(std::vector<std::string>& cells) {
       }
     } else {
       const std::size_t end = text_.find_first_of(",\r\n", pos_);
-      const std::size_t stop = end == std::string::npos ? text_.size() : end;
+      const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
       cell.assign(text_, pos_, stop - pos_);
       pos_ = stop;
     }
@@ -282,7 +283,7 @@ bool FormattedDataReader::Next(std::vector<std::string>& values) {
     for (;;) {
       if (pos_ >= text_.size()) return false;
       std::size_t end = text_.find('\n', pos_);
-      if (end == std::string::npos) end = text_.size();
+      if (end == std::string_view::npos) end = text_.size();
       const std::string_view line(text_.data() + pos_, end - pos_);
       pos_ = end + 1;
       if (line.find_first_not_of(" \t\r") == std::string_view::npos) {

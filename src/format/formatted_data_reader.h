@@ -10,9 +10,11 @@
 #include <deque>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/data_format.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 
@@ -55,7 +57,8 @@ class FormattedDataReader {
   std::vector<std::string> names_;
   std::vector<std::int32_t> codes_;
   RegionalSettings regional_;
-  std::string text_;
+  FileBytes file_;
+  std::string_view text_;  // the file's bytes
   std::size_t pos_ = 0;
   std::size_t line_ = 1;            // CSV and JSON Lines: the line being read
   std::vector<std::size_t> order_;  // CSV: the file column of each definition column

@@ -45,11 +45,11 @@ PdbReader::PdbReader(std::span<const std::uint8_t> bytes, std::string display_na
   ReadHeader(code_page);
 }
 
-std::string PdbReader::ReadFile(const std::string& path) {
+FileBytes PdbReader::ReadFile(const std::string& path) {
   if (!OrdinaryFileExists(path)) {
     Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
   }
-  return ReadWholeFile(path);
+  return ReadFileBytes(path);
 }
 
 void PdbReader::Damaged(const std::string& where) const {
@@ -135,7 +135,7 @@ void PdbReader::EndIfFailed() const {
 void PdbReader::CheckLayout(std::int32_t i) {
   std::size_t p = RecordBodyOffset(bytes_, i);
   if (Remaining(p) < kFieldCountSize) FailNow(i, 0, Where(i) + " starts past the end of the file");
-  const std::int16_t k = Int16At(p);
+  const std::int16_t k = ReadBigEndianInt16(bytes_, p);
   if (k < 0) FailNow(i, 0, Where(i) + " has a negative field count");
   p += kFieldCountSize;
   const std::size_t descriptor_bytes = kFieldDescriptorSize * static_cast<std::size_t>(k);
@@ -155,8 +155,8 @@ void PdbReader::CheckLayout(std::int32_t i) {
     FieldView& field = fields_[static_cast<std::size_t>(j - 1)];
     field.name = &known.name;
     field.name_bytes = name_bytes;
-    field.code = Int16At(p + kDescriptorCodeOffset);
-    field.size = Int16At(p + kDescriptorSizeOffset);
+    field.code = ReadBigEndianInt16(bytes_, p + kDescriptorCodeOffset);
+    field.size = ReadBigEndianInt16(bytes_, p + kDescriptorSizeOffset);
     field.picture_damaged = false;
     keys_[static_cast<std::size_t>(j - 1)] = known.key;
     if (field.size < 0) Fail(i, j, FieldPlace(Where(i), j) + " has a negative size");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "util/platform/code_page.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 
@@ -68,7 +69,7 @@ class PdbReader {
             const CodePage& code_page);
 
   // The file at `path`, read whole; error 1 "File not found: " when it does not exist.
-  static std::string ReadFile(const std::string& path);
+  static FileBytes ReadFile(const std::string& path);
 
   const PdbHeader& Header() const { return header_; }
   // The header values as stored, unchecked; `bytes` holds at least the 78-byte header.
@@ -117,9 +118,6 @@ class PdbReader {
   void ReadHeader(const CodePage& code_page);
   std::size_t Remaining(std::size_t position) const {
     return position < bytes_.size() ? bytes_.size() - position : 0;
-  }
-  std::int16_t Int16At(std::size_t position) const {
-    return static_cast<std::int16_t>(bytes_[position] << 8 | bytes_[position + 1]);
   }
   void Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips = true);
   [[noreturn]] void FailNow(std::int32_t i, std::int32_t j, const std::string& text);

@@ -132,7 +132,11 @@ void TextDataWriter::Commit() {
   file_->Commit();
 }
 
-TextDataReader::TextDataReader(std::string utf8_text) : text_(std::move(utf8_text)) {}
+TextDataReader::TextDataReader(std::string utf8_text)
+    : converted_(std::move(utf8_text)), text_(converted_) {}
+
+TextDataReader::TextDataReader(FileBytes plain_ascii_file)
+    : file_(std::move(plain_ascii_file)), text_(file_.Text()) {}
 
 namespace {
 
@@ -160,13 +164,13 @@ bool CodePageKeepsPlainAscii(const CodePage& code_page) {
 
 TextDataReader TextDataReader::FromFile(const std::string& path, const CodePage& code_page,
                                         std::uint64_t max_bytes) {
-  std::string bytes = ReadWholeFile(path, max_bytes);
+  FileBytes bytes = ReadFileBytes(path, max_bytes);
   // Plain ASCII bytes are their own UTF-8: the file's bytes are kept as they are, instead of
   // a converted copy as large as the file.
-  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii(code_page)) {
+  if (IsPlainAscii(bytes.Text()) && CodePageKeepsPlainAscii(code_page)) {
     return TextDataReader(std::move(bytes));
   }
-  return TextDataReader(code_page.FromAnsi(bytes));
+  return TextDataReader(code_page.FromAnsi(bytes.Text()));
 }
 
 std::size_t TextDataReader::NextValueStart(bool& line_start) const {
@@ -212,7 +216,7 @@ std::string_view TextDataReader::ReadValueView() {
   pos_ = NextValueStart(at_line_start_);
   if (pos_ >= text_.size()) Raise(err::kInputPastEnd);
 
-  const std::string_view text(text_);
+  const std::string_view text = text_;
   std::string_view value;
   if (text[pos_] == '"') {
     const std::size_t close = text.find('"', pos_ + 1);

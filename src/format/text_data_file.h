@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "util/platform/code_page.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 
@@ -83,6 +84,9 @@ class TextDataReader {
  public:
   // `utf8_text` is the file's content already converted from the ANSI code page.
   explicit TextDataReader(std::string utf8_text);
+  // The values are read where the text is held, so the reader stays where it was made.
+  TextDataReader(TextDataReader&&) = delete;
+  TextDataReader& operator=(TextDataReader&&) = delete;
   // Reads the whole file, written in `code_page` (errors 53 and 75 as ReadWholeFile raises
   // them; a file larger than `max_bytes` is refused before it is read).
   static TextDataReader FromFile(const std::string& path, const CodePage& code_page,
@@ -102,7 +106,11 @@ class TextDataReader {
   std::size_t NextValueStart(bool& line_start) const;
   void ConsumeSeparator();
 
-  std::string text_;
+  explicit TextDataReader(FileBytes plain_ascii_file);
+
+  std::string converted_;  // the text, when it is not the file's bytes as they are
+  FileBytes file_;         // the file's bytes, when they are plain ASCII
+  std::string_view text_;  // the one of the two that holds the text
   std::size_t pos_ = 0;
   bool at_line_start_ = true;
 };

@@ -10,10 +10,9 @@
 namespace quillmate {
 
 void qmDatabase::ReadDatabase(const std::string& path) {
-  const std::string contents = PdbReader::ReadFile(path);
+  const FileBytes contents = PdbReader::ReadFile(path);
   SavedDate = LastChangeTime(path);
-  ReadDatabaseBytes(
-      std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()), path);
+  ReadDatabaseBytes(contents.Bytes(), path);
 }
 
 void qmDatabase::TakeHeaderBeforeTheCodes(const PdbHeader& header) {

@@ -2,6 +2,7 @@
 // files_windows.cpp give it the system calls (files_system.h).
 #include "util/platform/files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -23,6 +24,32 @@ void RaiseNotFound(const std::string& path) {
 
 std::string ErrnoText(int error_number) {
   return std::strerror(error_number);
+}
+
+FileBytes ReadToEnd(const std::string& path, std::uint64_t size, std::uint64_t max_bytes,
+                    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read_some) {
+  if (size > max_bytes) {
+    RaiseAccess(path, "file of " + std::to_string(size) + " bytes is larger than the limit of " +
+                          std::to_string(max_bytes) + " bytes");
+  }
+  // Room for one byte more than the file's size, so a file that grew since the size was
+  // read shows it; such a file gets more room as it needs it, up to the limit.
+  ByteBlock block(static_cast<std::size_t>(size) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == block.Size()) {
+      if (done > max_bytes) {
+        RaiseAccess(path, "file grew past the limit of " + std::to_string(max_bytes) + " bytes");
+      }
+      ByteBlock grown(static_cast<std::size_t>(std::min<std::uint64_t>(max_bytes + 1, 2 * done)));
+      std::memcpy(grown.Data(), block.Data(), done);
+      block = std::move(grown);
+    }
+    const std::size_t n = read_some(block.Data() + done, block.Size() - done);
+    if (n == 0) break;
+    done += n;
+  }
+  return FileBytes(std::move(block), done);
 }
 
 }  // namespace files_system
@@ -103,6 +130,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, FileWriteS
   AtomicFileWriter writer(path, write);
   writer.Write(bytes);
   writer.Commit();
+}
+
+std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
+  return std::string(ReadFileBytes(path, max_bytes).Text());
 }
 
 }  // namespace quillmate

@@ -4,10 +4,14 @@
 // failure and no temporary file is left behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "util/platform/byte_block.h"
 #include "util/variant.h"
 
 namespace quillmate {
@@ -15,8 +19,27 @@ namespace quillmate {
 // An ordinary (regular) file exists at the path; folders and special files do not count.
 bool OrdinaryFileExists(const std::string& path);
 bool FolderExists(const std::string& path);
-// The whole file; error 53 when it does not exist, 75 when it cannot be read.
-// Files larger than `max_bytes` are refused with error 75 before anything is read.
+// A file's bytes, read into memory of the program's own: a file changed or cut short by
+// another program while it is being read cannot fault its reader, as a mapping could.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(ByteBlock block, std::size_t size) : block_(std::move(block)), size_(size) {}
+
+  std::span<const std::uint8_t> Bytes() const { return {block_.Data(), size_}; }
+  std::string_view Text() const { return {reinterpret_cast<const char*>(block_.Data()), size_}; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  ByteBlock block_;
+  std::size_t size_ = 0;
+};
+
+// The whole file; error 53 when it does not exist, 75 when it cannot be read (a folder, a
+// pipe, a device). Files larger than `max_bytes` are refused with error 75 before anything
+// is read, and so is a file that grows past it while it is read.
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
+// The same, as a string: for small files.
 std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
 
 // The step that puts bytes into an open file: the system's write, or in tests one that

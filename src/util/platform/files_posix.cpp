@@ -133,7 +133,7 @@ bool FolderExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
   if (path.empty()) RaiseNotFound(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -150,43 +150,14 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   if (::fstat(fd, &info) != 0) RaiseAccessErrno(path, errno);
   if (S_ISDIR(info.st_mode)) RaiseAccess(path, "is a folder");
   if (!S_ISREG(info.st_mode)) RaiseAccess(path, "not an ordinary file");
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size > max_bytes) {
-    RaiseAccess(path, "file of " + std::to_string(size) + " bytes is larger than the limit of " +
-                          std::to_string(max_bytes) + " bytes");
-  }
-
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      // The file may have grown since fstat: a one-byte probe says whether to read on, so
-      // the usual file, read whole already, is not given (and zero-filled) room it never uses.
-      char probe;
-      const ssize_t n = ::read(fd, &probe, 1);
-      if (n == 0) break;
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseAccessErrno(path, errno);
-      if (bytes.size() >= max_bytes) {
-        RaiseAccess(path, "file grew past the limit of " + std::to_string(max_bytes) + " bytes");
-      }
-      const std::uint64_t grown =
-          std::min<std::uint64_t>(max_bytes, std::max<std::uint64_t>(bytes.size() * 2, 4096));
-      bytes.resize(static_cast<std::size_t>(grown));
-      bytes[done++] = probe;
-      continue;
-    }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseAccessErrno(path, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
+  return files_system::ReadToEnd(path, static_cast<std::uint64_t>(info.st_size), max_bytes,
+                                 [&](std::uint8_t* into, std::size_t room) {
+                                   for (;;) {
+                                     const ssize_t n = ::read(fd, into, room);
+                                     if (n >= 0) return static_cast<std::size_t>(n);
+                                     if (errno != EINTR) RaiseAccessErrno(path, errno);
+                                   }
+                                 });
 }
 
 DateTime LastChangeTime(const std::string& path) {

@@ -3,7 +3,12 @@
 // layer only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+
+#include "util/platform/files.h"
 
 namespace quillmate::files_system {
 
@@ -32,5 +37,12 @@ void RemoveFile(const std::string& path) noexcept;
 std::string MoveIntoPlace(const std::string& temp_name, const std::string& target, bool replacing);
 // Makes a rename in the folder last; systems that need nothing do nothing.
 void SyncFolder(const std::string& folder) noexcept;
+
+// Reads an open file of `size` bytes (as the system says) to its end, through `read_some`,
+// which reads up to the bytes asked into the place given and returns how many it read, 0 at
+// the end (it raises what fails). Error 75 naming `path` when the file is larger than
+// `max_bytes`, before anything is read, or grows past it while it is read.
+FileBytes ReadToEnd(const std::string& path, std::uint64_t size, std::uint64_t max_bytes,
+                    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read_some);
 
 }  // namespace quillmate::files_system

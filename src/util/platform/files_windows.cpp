@@ -182,7 +182,7 @@ bool FolderExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
   if (path.empty()) RaiseNotFound(path);
   const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -208,41 +208,12 @@ std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes) {
   LARGE_INTEGER size_info;
   if (!::GetFileSizeEx(file, &size_info)) RaiseAccessError(path, ::GetLastError());
   const auto size = static_cast<std::uint64_t>(size_info.QuadPart);
-  if (size > max_bytes) {
-    RaiseAccess(path, "file of " + std::to_string(size) + " bytes is larger than the limit of " +
-                          std::to_string(max_bytes) + " bytes");
-  }
-
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      // The file may have grown since its size was read: a one-byte probe says whether to
-      // read on.
-      char probe;
-      DWORD n = 0;
-      if (!::ReadFile(file, &probe, 1, &n, nullptr)) RaiseAccessError(path, ::GetLastError());
-      if (n == 0) break;
-      if (bytes.size() >= max_bytes) {
-        RaiseAccess(path, "file grew past the limit of " + std::to_string(max_bytes) + " bytes");
-      }
-      const std::uint64_t grown =
-          std::min<std::uint64_t>(max_bytes, std::max<std::uint64_t>(bytes.size() * 2, 4096));
-      bytes.resize(static_cast<std::size_t>(grown));
-      bytes[done++] = probe;
-      continue;
-    }
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+  return files_system::ReadToEnd(path, size, max_bytes, [&](std::uint8_t* into, std::size_t room) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
     DWORD n = 0;
-    if (!::ReadFile(file, bytes.data() + done, want, &n, nullptr)) {
-      RaiseAccessError(path, ::GetLastError());
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  bytes.resize(done);
-  return bytes;
+    if (!::ReadFile(file, into, want, &n, nullptr)) RaiseAccessError(path, ::GetLastError());
+    return static_cast<std::size_t>(n);
+  });
 }
 
 DateTime LastChangeTime(const std::string& path) {
