@@ -9,6 +9,7 @@
 
 #include "bitmap/palm_bitmap.h"
 #include "format/pdb_layout.h"
+#include "util/ascii_text.h"
 #include "util/byte_order.h"
 #include "util/date_range.h"
 #include "util/error.h"
@@ -63,11 +64,6 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Appends `value` big-endian in `width` bytes.
-void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, std::size_t width) {
-  for (std::size_t i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -88,8 +84,8 @@ std::int16_t Int16Of(const Variant& value, const RegionalSettings& regional) {
     const std::string_view trimmed = first == std::string::npos
                                          ? std::string_view()
                                          : std::string_view(upper).substr(first, last - first + 1);
-    if (AsciiEqualsUpper(trimmed, "TRUE")) return -1;
-    if (AsciiEqualsUpper(trimmed, "FALSE")) return 0;
+    if (EqualsIgnoringAsciiCase(trimmed, "TRUE")) return -1;
+    if (EqualsIgnoringAsciiCase(trimmed, "FALSE")) return 0;
   }
   return value.ToInt16(regional);
 }

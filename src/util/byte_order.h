@@ -41,11 +41,24 @@ inline std::span<const std::uint8_t> ByteSpan(std::string_view bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// The low `width` bytes of `value`, big-endian, at `offset` of the bytes; the caller has
+// checked the length.
+inline void WriteBigEndian(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value,
+                           std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    bytes[offset + width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
 inline void WriteBigEndianInt16(std::span<std::uint8_t> bytes, std::size_t offset,
                                 std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  bytes[offset] = static_cast<std::uint8_t>(bits >> 8);
-  bytes[offset + 1] = static_cast<std::uint8_t>(bits & 0xFF);
+  WriteBigEndian(bytes, offset, static_cast<std::uint16_t>(value), 2);
+}
+
+// The low `width` bytes of `value`, big-endian, at the end of `out`.
+inline void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value,
+                            std::size_t width) {
+  for (std::size_t i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 }  // namespace quillmate

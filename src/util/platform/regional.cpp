@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "util/ascii_text.h"
 #include "util/platform/calendar.h"
 #include "util/platform/environment.h"
 #include "util/platform/utf8.h"
@@ -171,22 +172,10 @@ bool IsAsciiDigit(char c) {
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Words are ASCII letters; compares one with a name without regard to case.
-bool WordEqualsNoCase(std::string_view word, std::string_view name) {
-  if (word.size() != name.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (LowerAscii(word[i]) != LowerAscii(name[i])) return false;
-  }
-  return true;
-}
 
 // `word` is the start of `name` (or all of it), without regard to case.
 bool WordBeginsName(std::string_view word, std::string_view name) {
-  return word.size() <= name.size() && WordEqualsNoCase(word, name.substr(0, word.size()));
+  return word.size() <= name.size() && EqualsIgnoringAsciiCase(word, name.substr(0, word.size()));
 }
 
 bool IsSeparator(const Token& t, char c) {
@@ -264,12 +253,12 @@ bool WordIsDesignator(std::string_view word, std::string_view designator) {
 
 // 0 AM, 1 PM, -1 neither.
 int Meridiem(std::string_view word, const RegionalSettings& rs) {
-  if (WordIsDesignator(word, rs.am) || AsciiEqualsUpper(word, "AM") ||
-      AsciiEqualsUpper(word, "A")) {
+  if (WordIsDesignator(word, rs.am) || EqualsIgnoringAsciiCase(word, "AM") ||
+      EqualsIgnoringAsciiCase(word, "A")) {
     return 0;
   }
-  if (WordIsDesignator(word, rs.pm) || AsciiEqualsUpper(word, "PM") ||
-      AsciiEqualsUpper(word, "P")) {
+  if (WordIsDesignator(word, rs.pm) || EqualsIgnoringAsciiCase(word, "PM") ||
+      EqualsIgnoringAsciiCase(word, "P")) {
     return 1;
   }
   return -1;
@@ -438,7 +427,8 @@ std::optional<DateTime> ParseDateTime(std::string_view text, const RegionalSetti
   // ISO form "yyyy-mm-ddThh:mm": the T is a separator between date and time.
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
-    if (t.kind == Token::kWord && WordEqualsNoCase(t.text, "t")) t = {Token::kSeparator, " ", 0};
+    if (t.kind == Token::kWord && EqualsIgnoringAsciiCase(t.text, "t"))
+      t = {Token::kSeparator, " ", 0};
   }
 
   std::array<bool, kMaxDateText> used{};
@@ -629,16 +619,6 @@ std::string UpperCase(std::string_view text) {
   out.reserve(text.size());
   ForEachCodePoint(text, [&](char32_t cp) { AppendUtf8(out, ToUpperCodePoint(cp)); });
   return out;
-}
-
-bool AsciiEqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
 }
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {

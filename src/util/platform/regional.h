@@ -49,8 +49,6 @@ std::optional<DateTime> ParseDateTime(std::string_view text, const RegionalSetti
 std::optional<double> ParseNumber(std::string_view text, const RegionalSettings& regional);
 
 std::string UpperCase(std::string_view text);
-// `text` with its ASCII letters upper-cased equals `upper` (other bytes compare as they are).
-bool AsciiEqualsUpper(std::string_view text, std::string_view upper);
 // Case-insensitive comparison in the locale's collation order: <0, 0, >0.
 int CompareTextNoCase(std::string_view a, std::string_view b);
 
