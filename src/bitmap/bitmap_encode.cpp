@@ -10,6 +10,7 @@
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
+#include "util/limits.h"
 
 namespace quillmate {
 
@@ -85,8 +86,8 @@ void AppendPalmBitmap(std::vector<std::uint8_t>& out, const Picture& pic, std::i
                       NearestPaletteColours& nearest) {
   const BitmapShape shape = ShapeOf(pic, target_depth);
   // The header and the field size are 16-bit numbers.
-  if (pic.Width() > kPalmBitmapMaxBytes || pic.Height() > kPalmBitmapMaxBytes ||
-      shape.unpadded > kPalmBitmapMaxBytes) {
+  if (pic.Width() > kMaxPalmCount || pic.Height() > kMaxPalmCount ||
+      shape.unpadded > kMaxPalmCount) {
     Raise(err::kOverflow, "Overflow: a picture of " + std::to_string(pic.Width()) + " x " +
                               std::to_string(pic.Height()) + " pixels makes a " +
                               std::to_string(shape.pixel_size) + "-bit Palm bitmap of " +

@@ -13,6 +13,7 @@
 #include "util/byte_order.h"
 #include "util/date_range.h"
 #include "util/error.h"
+#include "util/limits.h"
 #include "util/platform/calendar.h"
 #include "util/platform/regional.h"
 
@@ -129,7 +130,7 @@ void AppendText(std::vector<std::uint8_t>& out, std::string_view text, const Set
   stored.assign(text.data(), text.size());
   stored.push_back('\0');
   const std::string ansi = settings.code_page.ToAnsi(stored);
-  if (ansi.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
+  if (ansi.size() > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   out.insert(out.end(), ansi.begin(), ansi.end());
 }
 
@@ -320,7 +321,7 @@ void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Setti
                   : "Type mismatch: only a picture can be encoded as a Palm bitmap");
       }
       const Picture& picture = *field.Value.ToPicture();
-      if (PalmBitmapLength(picture, field.Depth) > kMaxCount) Raise(err::kOverflow);
+      if (PalmBitmapLength(picture, field.Depth) > kMaxPalmCount) Raise(err::kOverflow);
       AppendPalmBitmap(out, picture, field.Depth, nearest);
       return;
     }
