@@ -2,7 +2,6 @@
 // files_windows.cpp give it the system calls (files_system.h).
 #include "util/platform/files.h"
 
-#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -28,21 +27,6 @@ std::string ErrnoText(int error_number) {
 }  // namespace files_system
 
 using files_system::RaiseAccess;
-
-namespace {
-
-std::atomic<FileWriteStep*> g_default_write{nullptr};
-
-}  // namespace
-
-FileWriteStep& DefaultFileWrite() {
-  FileWriteStep* const installed = g_default_write.load();
-  return installed != nullptr ? *installed : SystemFileWrite();
-}
-
-void SetDefaultFileWrite(FileWriteStep* write) {
-  g_default_write.store(write);
-}
 
 AtomicFileWriter::AtomicFileWriter(std::string path, FileWriteStep& write)
     : path_(std::move(path)), write_(&write) {
