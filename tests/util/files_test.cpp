@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "support/failing_file_write.h"
 #include "support/temp_folder.h"
@@ -241,6 +242,25 @@ TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
     }
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"data.txt"});
   }
+}
+
+// Writers open at once for one target each make a temporary file of their own; each
+// commit puts its own bytes in place.
+TEST(AtomicFileWriter, WritersOpenAtOnceForOneTargetEachHaveTheirOwnTemporary) {
+  TempFolder folder;
+  const std::string target = folder.File("shared.txt");
+  constexpr std::size_t kWriters = 20;
+  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+  for (std::size_t i = 0; i < kWriters; ++i) {
+    writers.push_back(std::make_unique<AtomicFileWriter>(target, SystemFileWrite()));
+    writers.back()->Write("writer " + std::to_string(i));
+  }
+  EXPECT_EQ(FolderEntries(folder.Path()).size(), kWriters);
+  for (std::size_t i = 0; i < kWriters; ++i) {
+    writers[i]->Commit();
+    EXPECT_EQ(ReadWholeFile(target), "writer " + std::to_string(i));
+  }
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"shared.txt"});
 }
 
 TEST(AtomicFileWriter, ACommittedWriterTakesNoMoreBytes) {
