@@ -42,7 +42,7 @@ void WriteDefinition(const std::string& path, const std::string& data, const std
     out += Quoted(names[i]) + "," + std::to_string(codes[i]);
     out += i + 1 < names.size() ? "," : "\r\n";
   }
-  WriteFileAtomic(path, CodePage().ToAnsi(out));
+  WriteFileAtomic(path, CodePage().ToAnsi(out), SystemFileWrite());
 }
 
 void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
@@ -59,7 +59,7 @@ void MakeLarge(const std::string& dir, const std::string& pdb, int records) {
       text += j < bench::kLargeFieldCount ? "," : "\r\n";
     }
   }
-  WriteFileAtomic(dir + "/large.txt", CodePage().ToAnsi(text));
+  WriteFileAtomic(dir + "/large.txt", CodePage().ToAnsi(text), SystemFileWrite());
   WriteDefinition(dir + "/large.xdf", dir + "/large.txt", pdb, "Bench Large", names, codes);
 }
 
@@ -89,7 +89,7 @@ void MakePictures(const std::string& dir, const std::string& pdb, int records) {
         *bench::MakePhotoPicture(kPictureSide, kPictureSide, static_cast<std::uint32_t>(i)));
     char name[32];
     std::snprintf(name, sizeof name, "/pic-%05d.bmp", i);
-    SavePictureFile(dir + name, *pic);
+    SavePictureFile(dir + name, *pic, SystemFileWrite());
     text += Quoted("picture " + std::to_string(i)) + "," + Quoted(dir + name) + "\r\n";
 
     const int left = ((i - 1) % kPicturesAcross) * kPictureSide;
@@ -101,8 +101,8 @@ void MakePictures(const std::string& dir, const std::string& pdb, int records) {
                   ppm.begin() + static_cast<std::ptrdiff_t>(to));
     }
   }
-  WriteFileAtomic(dir + "/pictures.txt", CodePage().ToAnsi(text));
-  WriteFileAtomic(dir + "/pictures.ppm", ppm);
+  WriteFileAtomic(dir + "/pictures.txt", CodePage().ToAnsi(text), SystemFileWrite());
+  WriteFileAtomic(dir + "/pictures.ppm", ppm, SystemFileWrite());
   WriteDefinition(dir + "/pictures.xdf", dir + "/pictures.txt", pdb, "Bench Pictures",
                   {"NAME", "PICT"}, {kAlphaNumeric, kDINK});
 }

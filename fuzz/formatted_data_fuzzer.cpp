@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<std::int32_t> codes = {0, 1, 2, 3, 4, 5, 6};
   const DataFormat forms[] = {DataFormat::kCsv, DataFormat::kJson, DataFormat::kJsonLines};
   const DataFormat format = forms[data[0] % 3];
-  WriteFileAtomic(DataFile(), std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  WriteFileAtomic(DataFile(), std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                  SystemFileWrite());
   try {
     FormattedDataReader reader(DataFile(), format, names, codes, RegionalSettings{});
     std::vector<std::string> values;

@@ -41,7 +41,7 @@ struct Scene {
     data_file = folder + "/data.txt";
     database = folder + "/out.pdb";
     const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255};
-    SavePictureFile(std::string(kPictureFolder) + "/p.bmp", Picture(2, 2, rgb));
+    SavePictureFile(std::string(kPictureFolder) + "/p.bmp", Picture(2, 2, rgb), SystemFileWrite());
     const char* names[] = {"NAME", "FLAG", "DATE", "TIME", "ICON", "SIGN", "ALRM"};
     xdf.SetDataFilename(data_file);
     xdf.SetPDBFilename(database);

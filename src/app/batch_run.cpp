@@ -128,8 +128,12 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
         std::lock_guard lock(report_mutex);
         if (done[k]) continue;
       }
-      const ImportJob job{files[k], options.output_folder, options.salvage, options.save_definition,
-                          options.format};
+      const ImportJob job{.input = files[k],
+                          .output_folder = options.output_folder,
+                          .salvage = options.salvage,
+                          .save_definition = options.save_definition,
+                          .format = options.format,
+                          .write = options.write};
       ImportJobResult result = RunImportJob(job, settings);
       {
         std::lock_guard lock(report_mutex);

@@ -19,6 +19,9 @@ struct BatchOptions {
   bool save_definition = false;
   std::string output_folder;
   bool show_progress = false;  // a progress line on `err` (for a terminal)
+  // Puts the bytes of every file the batch writes; null: the system's. Shared by the
+  // threads, so it must be safe to call from several at once.
+  FileWriteStep* write = nullptr;
 };
 
 // The files a batch converts: each file named, then each folder's .pdb files (any case of

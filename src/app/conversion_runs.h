@@ -1,6 +1,7 @@
 // The two conversion runs. Both catch every error, report it in a message box with the
 // stop icon and the title "Unexpected Import Error!", and return false; they return true
-// when the conversion succeeded.
+// when the conversion succeeded. Both write through the system's write step; their cores,
+// ImportDatabase (import_database.h) and ExportDatabase (export_database.h), take another.
 #pragma once
 
 #include <string>

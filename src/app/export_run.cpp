@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/conversion_runs.h"
+#include "app/export_database.h"
 #include "app/run_messages.h"
 #include "bitmap/bitmap_encode.h"
 #include "bitmap/palm_bitmap.h"
@@ -72,7 +73,7 @@ struct PendingField {
 // Takes one field of a new record from its value in the data file. `escaped`: the value is
 // in the classic form, with \q \n \r escapes.
 void TakeValue(PendingField& field, std::int32_t code, std::string_view value, bool escaped,
-               bool ShowProgress, StatusSink* status, LoadedPictures& loaded) {
+               const ExportOptions& options, LoadedPictures& loaded) {
   field.picture = nullptr;
   field.depth = 8;
   if (code != kDINK) {
@@ -88,156 +89,173 @@ void TakeValue(PendingField& field, std::int32_t code, std::string_view value, b
   if (field.text.empty()) return;
   if (OrdinaryFileExists(field.text)) {
     field.picture = PictureFor(field.depth, field.text, loaded);
-  } else {
-    AddStatus(ShowProgress, status, "Graphic not found: " + FileNameOf(field.text));
+  } else if (options.status) {
+    options.status("Graphic not found: " + FileNameOf(field.text));
   }
 }
 
 // A database keeps at most 31 bytes of its name; a longer name is cut, and said so, since
 // the device shows the name the user chose.
-void ReportShortenedName(const std::string& name, const CodePage& code_page, bool ShowProgress,
-                         StatusSink* status) {
+void ReportShortenedName(const std::string& name, const CodePage& code_page,
+                         const ExportOptions& options) {
   if (pdb::NameFitsHeader(name, code_page)) return;
   const std::string kept = code_page.FromAnsi(code_page.ToAnsiFitting(name, pdb::kNameWidth - 1));
-  const std::string line = "Database name shortened to 31 bytes: '" + kept + "'";
-  if (ShowProgress) {
-    AddStatus(ShowProgress, status, line);
-  } else {
-    std::cerr << "duvoduvo: " << line << "\n";
+  if (options.name_shortened) {
+    options.name_shortened("Database name shortened to 31 bytes: '" + kept + "'");
   }
 }
 
 }  // namespace
 
+void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome) {
+  const auto status = [&options](const std::string& line) {
+    if (options.status) options.status(line);
+  };
+  const FormatOptions& format = options.format;
+  std::int32_t& record_counter = outcome.records_read;
+  record_counter = 0;
+  const Settings& settings = xdf.XdfSettings();
+  const CodePage& code_page = settings.code_page;
+  PdbWriterHeader header;
+  header.name = pdb::FirstCharacters(xdf.DatabaseName, pdb::kNameWidth);
+  ReportShortenedName(xdf.DatabaseName, code_page, options);
+  header.creator = pdb::FirstCharacters(xdf.CreatorID, pdb::kCodeWidth);
+  header.type = xdf.DataType;
+  header.modification_number = 1;
+  header.version = 1;
+  PdbWriter writer(std::move(header), code_page);
+  // Matches picture colours to the palette; it learns the colours of one picture for the next.
+  NearestPaletteColours nearest;
+
+  // Without columns no value would ever be read and the loop would only end when the
+  // record counter overflowed.
+  if (xdf.NumFields() < 1) {
+    Raise(err::kInvalidCall, "The definition lists no fields, so the data file '" +
+                                 xdf.DataFilename() + "' cannot be read");
+  }
+
+  status("Reading data file: " + FileNameOf(xdf.DataFilename()));
+  const auto field_count = static_cast<std::size_t>(xdf.NumFields());
+  std::vector<std::string> names;
+  std::vector<std::int32_t> codes;
+  for (int i = 1; i <= xdf.NumFields(); ++i) {
+    names.push_back(xdf.FieldNames(i));
+    codes.push_back(xdf.FieldTypes(i));
+  }
+  // A name no field can take, or one whose key an earlier column has, fails the first
+  // record at that column, as adding the field to it would.
+  std::size_t bad_name = field_count;
+  std::exception_ptr name_error;
+  {
+    qmFields name_check(std::make_shared<const Settings>(settings));
+    for (std::size_t j = 0; j < field_count; ++j) {
+      try {
+        name_check.AddField(names[j], codes[j], 0);
+      } catch (...) {
+        bad_name = j;
+        name_error = std::current_exception();
+        break;
+      }
+    }
+  }
+  LoadedPictures loaded;
+  std::vector<PendingField> fields(field_count);
+  // A value whose keep test fails (a type mismatch) ends the settling: later records are
+  // not touched. Data that cannot be made ends only the making: every record is still
+  // tested before that failure is raised.
+  std::exception_ptr test_failure;
+  std::exception_ptr data_failure;
+  // Each record goes to the writer as bytes as soon as it is read: the largest database
+  // is never held as records.
+  const auto add_record = [&](const auto& value_of, bool escaped) {
+    if (record_counter == kMaxPalmCount) Raise(err::kOverflow);
+    ++record_counter;
+    for (std::size_t j = 0; j < field_count; ++j) {
+      if (j == bad_name) std::rethrow_exception(name_error);
+      TakeValue(fields[j], codes[j], value_of(j), escaped, options, loaded);
+    }
+    if (test_failure) return;
+    std::size_t kept = 0;
+    try {
+      for (std::size_t j = 0; j < field_count; ++j) {
+        PendingField& field = fields[j];
+        field.text_date.reset();
+        field.keep = codes[j] == kDINK ? field.picture != nullptr
+                                       : pdb::TextHoldsValue(codes[j], field.text,
+                                                             settings.regional, field.text_date);
+        if (field.keep) ++kept;
+      }
+    } catch (...) {
+      test_failure = std::current_exception();
+      return;
+    }
+    if (data_failure) return;
+    try {
+      if (options.each_record) options.each_record();
+      writer.BeginRecord(kept);
+      for (std::size_t j = 0; j < field_count; ++j) {
+        const PendingField& field = fields[j];
+        if (!field.keep) continue;
+        std::vector<std::uint8_t>& out = writer.BeginField(names[j], codes[j]);
+        if (codes[j] == kDINK) {
+          AppendPalmBitmap(out, *field.picture, field.depth, nearest);
+        } else {
+          pdb::AppendTextFieldData(codes[j], field.text, field.text_date, settings, out);
+        }
+        writer.EndField();
+      }
+      writer.EndRecord();
+    } catch (...) {
+      data_failure = std::current_exception();
+    }
+  };
+  if (format.format == DataFormat::kClassic) {
+    // The file's text goes before the database is written: the two need not share memory.
+    TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), code_page);
+    while (!reader.AtEnd()) {
+      add_record([&reader](std::size_t) { return reader.ReadValueView(); }, true);
+    }
+  } else {
+    FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes, settings.regional);
+    std::vector<std::string> values;
+    while (reader.Next(values)) {
+      add_record([&values](std::size_t j) { return std::string_view(values[j]); }, false);
+    }
+  }
+
+  status("Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
+  if (test_failure) std::rethrow_exception(test_failure);
+  writer.CheckHeader();
+  if (data_failure) std::rethrow_exception(data_failure);
+  // The file is begun only when every field's data is made, so a value that cannot be
+  // stored leaves it untouched.
+  writer.Save(xdf.PDBFilename(), options.write != nullptr ? *options.write : SystemFileWrite());
+}
+
 bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
                       const FormatOptions& format) {
   Ui().SetWaitCursor(true);
   Ui().ProcessPendingEvents();
-  int record_counter = 0;
+  ExportOutcome outcome;
   try {
-    const Settings& settings = xdf.XdfSettings();
-    const CodePage& code_page = settings.code_page;
-    PdbWriterHeader header;
-    header.name = pdb::FirstCharacters(xdf.DatabaseName, pdb::kNameWidth);
-    ReportShortenedName(xdf.DatabaseName, code_page, ShowProgress, status);
-    header.creator = pdb::FirstCharacters(xdf.CreatorID, pdb::kCodeWidth);
-    header.type = xdf.DataType;
-    header.modification_number = 1;
-    header.version = 1;
-    PdbWriter writer(std::move(header), code_page);
-    // Matches picture colours to the palette; it learns the colours of one picture for the next.
-    NearestPaletteColours nearest;
-
-    // Without columns no value would ever be read and the loop would only end when the
-    // record counter overflowed.
-    if (xdf.NumFields() < 1) {
-      Raise(err::kInvalidCall, "The definition lists no fields, so the data file '" +
-                                   xdf.DataFilename() + "' cannot be read");
-    }
-
-    AddStatus(ShowProgress, status, "Reading data file: " + FileNameOf(xdf.DataFilename()));
-    const auto field_count = static_cast<std::size_t>(xdf.NumFields());
-    std::vector<std::string> names;
-    std::vector<std::int32_t> codes;
-    for (int i = 1; i <= xdf.NumFields(); ++i) {
-      names.push_back(xdf.FieldNames(i));
-      codes.push_back(xdf.FieldTypes(i));
-    }
-    // A name no field can take, or one whose key an earlier column has, fails the first
-    // record at that column, as adding the field to it would.
-    std::size_t bad_name = field_count;
-    std::exception_ptr name_error;
-    {
-      qmFields name_check(std::make_shared<const Settings>(settings));
-      for (std::size_t j = 0; j < field_count; ++j) {
-        try {
-          name_check.AddField(names[j], codes[j], 0);
-        } catch (...) {
-          bad_name = j;
-          name_error = std::current_exception();
-          break;
-        }
-      }
-    }
-    LoadedPictures loaded;
-    std::vector<PendingField> fields(field_count);
-    // A value whose keep test fails (a type mismatch) ends the settling: later records are
-    // not touched. Data that cannot be made ends only the making: every record is still
-    // tested before that failure is raised.
-    std::exception_ptr test_failure;
-    std::exception_ptr data_failure;
-    // Each record goes to the writer as bytes as soon as it is read: the largest database
-    // is never held as records.
-    const auto add_record = [&](const auto& value_of, bool escaped) {
-      if (record_counter == kMaxPalmCount) Raise(err::kOverflow);
-      ++record_counter;
-      for (std::size_t j = 0; j < field_count; ++j) {
-        if (j == bad_name) std::rethrow_exception(name_error);
-        TakeValue(fields[j], codes[j], value_of(j), escaped, ShowProgress, status, loaded);
-      }
-      if (test_failure) return;
-      std::size_t kept = 0;
-      try {
-        for (std::size_t j = 0; j < field_count; ++j) {
-          PendingField& field = fields[j];
-          field.text_date.reset();
-          field.keep = codes[j] == kDINK ? field.picture != nullptr
-                                         : pdb::TextHoldsValue(codes[j], field.text,
-                                                               settings.regional, field.text_date);
-          if (field.keep) ++kept;
-        }
-      } catch (...) {
-        test_failure = std::current_exception();
-        return;
-      }
-      if (data_failure) return;
-      try {
-        // Pending window events run once per record so a long export keeps the window
-        // alive.
-        Ui().ProcessPendingEvents();
-        writer.BeginRecord(kept);
-        for (std::size_t j = 0; j < field_count; ++j) {
-          const PendingField& field = fields[j];
-          if (!field.keep) continue;
-          std::vector<std::uint8_t>& out = writer.BeginField(names[j], codes[j]);
-          if (codes[j] == kDINK) {
-            AppendPalmBitmap(out, *field.picture, field.depth, nearest);
-          } else {
-            pdb::AppendTextFieldData(codes[j], field.text, field.text_date, settings, out);
-          }
-          writer.EndField();
-        }
-        writer.EndRecord();
-      } catch (...) {
-        data_failure = std::current_exception();
+    ExportOptions options;
+    options.format = format;
+    options.status = [ShowProgress, status](const std::string& line) {
+      AddStatus(ShowProgress, status, line);
+    };
+    options.name_shortened = [ShowProgress, status](const std::string& line) {
+      if (ShowProgress) {
+        AddStatus(ShowProgress, status, line);
+      } else {
+        std::cerr << "duvoduvo: " << line << "\n";
       }
     };
-    if (format.format == DataFormat::kClassic) {
-      // The file's text goes before the database is written: the two need not share memory.
-      TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), code_page);
-      while (!reader.AtEnd()) {
-        add_record([&reader](std::size_t) { return reader.ReadValueView(); }, true);
-      }
-    } else {
-      FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes,
-                                 settings.regional);
-      std::vector<std::string> values;
-      while (reader.Next(values)) {
-        add_record([&values](std::size_t j) { return std::string_view(values[j]); }, false);
-      }
-    }
-
-    AddStatus(ShowProgress, status, "Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
-    if (test_failure) std::rethrow_exception(test_failure);
-    writer.CheckHeader();
-    if (data_failure) std::rethrow_exception(data_failure);
-    // The file is begun only when every field's data is made, so a value that cannot be
-    // stored leaves it untouched.
-    writer.Save(xdf.PDBFilename());
-
+    // Pending window events run once per record so a long export keeps the window alive.
+    options.each_record = [] { Ui().ProcessPendingEvents(); };
+    ExportDatabase(xdf, options, outcome);
     if (ShowProgress) {
       AddStatus(ShowProgress, status, "File Export Complete!");
-      Ui().MessageBox("File Export Complete!  " + std::to_string(record_counter) +
+      Ui().MessageBox("File Export Complete!  " + std::to_string(outcome.records_read) +
                           " records exported into '" + xdf.PDBFilename() + "'",
                       MsgIcon::kNone, MsgButtons::kOk, "");
     }
@@ -246,8 +264,8 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
     EndWaiting();
-    ShowRunError("Error in Line " + std::to_string(record_counter) + "\rErr=" + error.description +
-                 " (" + std::to_string(error.number) + ")");
+    ShowRunError("Error in Line " + std::to_string(outcome.records_read) +
+                 "\rErr=" + error.description + " (" + std::to_string(error.number) + ")");
     return false;
   }
 }

@@ -11,6 +11,7 @@
 #include "format/data_format.h"
 #include "format/pdb_reader.h"
 #include "format/qm_xdf.h"
+#include "util/platform/files.h"
 #include "util/settings.h"
 
 namespace quillmate {
@@ -25,6 +26,8 @@ struct ImportOptions {
   std::function<void(const std::string&)> status;
   // The data file's form (classic, CSV, JSON) and the pictures' (BMP, PNG).
   FormatOptions format;
+  // Puts the bytes of every file the run writes (data file, pictures); null: the system's.
+  FileWriteStep* write = nullptr;
 };
 
 struct ImportOutcome {

@@ -53,10 +53,11 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
     options.salvage = job.salvage;
     options.damaged = damaged;
     options.format = job.format;
+    options.write = job.write;
     result.outcome = ImportDatabase(xdf, options);
     if (job.save_definition) {
       xdf.Filename = DefinitionFileFor(xdf.DataFilename());
-      xdf.Save();
+      xdf.Save(job.write != nullptr ? *job.write : SystemFileWrite());
       result.definition = xdf.Filename;
     }
     result.exit_status = result.outcome.Partial() ? kExitPartial : kExitSuccess;

@@ -16,6 +16,9 @@ struct ImportJob {
   bool salvage = false;
   bool save_definition = false;
   FormatOptions format;  // the data file's form and the pictures'
+  // Puts the bytes of every file the job writes (data file, pictures, definition); null:
+  // the system's.
+  FileWriteStep* write = nullptr;
 };
 
 struct ImportJobResult {

@@ -24,6 +24,7 @@
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/limits.h"
+#include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
 
@@ -134,7 +135,7 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
 // room kept from value to value.
 bool ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
                int record_number, const ImportOptions& options, const Settings& settings,
-               std::string& text) {
+               FileWriteStep& write, std::string& text) {
   text.clear();
   if (!column.code || field == nullptr) return false;
   if (*column.code != kDINK) {
@@ -153,9 +154,9 @@ bool ValueText(const Column& column, const FieldView* field, const std::string& 
   }
   text = PicturePathFor(data_filename, column, record_number, options.format.pictures);
   if (options.format.pictures == PictureFormat::kPng) {
-    SavePngFile(text, *picture);
+    SavePngFile(text, *picture, write);
   } else {
-    SavePictureFile(text, *picture);
+    SavePictureFile(text, *picture, write);
   }
   return true;
 }
@@ -174,6 +175,7 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
 
 ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   const Settings& settings = xdf.XdfSettings();
+  FileWriteStep& write = options.write != nullptr ? *options.write : SystemFileWrite();
   const auto status = [&options](const std::string& line) {
     if (options.status) options.status(line);
   };
@@ -214,7 +216,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   const bool classic = options.format.format == DataFormat::kClassic;
   std::unique_ptr<TextDataWriter> writer;
   std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
-  if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), code_page);
+  if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), code_page, write);
   if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), structure);
   if (count > kMaxPalmCount) Raise(err::kOverflow);
   std::vector<std::string> names;
@@ -234,7 +236,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
       codes.push_back(columns[static_cast<std::size_t>(j - 1)].code.value_or(xdf.FieldTypes(j)));
     }
     formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
-                                                      std::move(codes), settings.regional);
+                                                      std::move(codes), settings.regional, write);
   }
 
   // The second pass reads the records that passed and writes each field's text straight
@@ -255,13 +257,13 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
       const int f = field_of_column[c];
       const FieldView* field = f < 0 ? nullptr : &fields[static_cast<std::size_t>(f)];
       if (classic) {
-        if (ValueText(columns[c], field, data_filename, i, options, settings, text)) {
+        if (ValueText(columns[c], field, data_filename, i, options, settings, write, text)) {
           writer->WriteText(text);
         } else {
           writer->WriteEscapedText(text);
         }
       } else {
-        ValueText(columns[c], field, data_filename, i, options, settings, row[c]);
+        ValueText(columns[c], field, data_filename, i, options, settings, write, row[c]);
       }
     }
     if (!columns.empty()) {

@@ -143,8 +143,8 @@ std::string EncodeBmp24(const Picture& pic) {
   return out;
 }
 
-void SavePictureFile(const std::string& path, const Picture& pic) {
-  WriteFileAtomic(path, EncodeBmp24(pic));
+void SavePictureFile(const std::string& path, const Picture& pic, FileWriteStep& write) {
+  WriteFileAtomic(path, EncodeBmp24(pic), write);
 }
 
 std::string EncodePng24(const Picture& pic) {
@@ -155,8 +155,8 @@ std::string EncodePng24(const Picture& pic) {
   return out;
 }
 
-void SavePngFile(const std::string& path, const Picture& pic) {
-  WriteFileAtomic(path, EncodePng24(pic));
+void SavePngFile(const std::string& path, const Picture& pic, FileWriteStep& write) {
+  WriteFileAtomic(path, EncodePng24(pic), write);
 }
 
 }  // namespace quillmate

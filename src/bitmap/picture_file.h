@@ -9,6 +9,8 @@
 
 namespace quillmate {
 
+class FileWriteStep;
+
 // Raised when a file's bytes are not a picture the program can read (the classic
 // "Invalid picture").
 inline constexpr int kInvalidPictureError = 481;
@@ -23,12 +25,12 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name);
 // The picture as a 24-bit bottom-up Windows bitmap (BITMAPINFOHEADER, rows padded to four
 // bytes).
 std::string EncodeBmp24(const Picture& pic);
-// Writes EncodeBmp24(pic) to `path`, replacing any file there; the old file stays intact
-// when the write fails (error 75).
-void SavePictureFile(const std::string& path, const Picture& pic);
+// Writes EncodeBmp24(pic) to `path` through `write`, replacing any file there; the old file
+// stays intact when the write fails (error 75).
+void SavePictureFile(const std::string& path, const Picture& pic, FileWriteStep& write);
 // The picture as a 24-bit PNG file.
 std::string EncodePng24(const Picture& pic);
 // Writes EncodePng24(pic) to `path` as SavePictureFile writes its bitmap.
-void SavePngFile(const std::string& path, const Picture& pic);
+void SavePngFile(const std::string& path, const Picture& pic, FileWriteStep& write);
 
 }  // namespace quillmate

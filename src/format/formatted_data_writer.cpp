@@ -54,12 +54,12 @@ nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text,
 FormattedDataWriter::FormattedDataWriter(const std::string& path, const FormatOptions& options,
                                          std::vector<std::string> names,
                                          std::vector<std::int32_t> codes,
-                                         const RegionalSettings& regional)
+                                         const RegionalSettings& regional, FileWriteStep& write)
     : options_(options),
       names_(std::move(names)),
       codes_(std::move(codes)),
       regional_(regional),
-      file_(std::make_unique<AtomicFileWriter>(path)) {
+      file_(std::make_unique<AtomicFileWriter>(path, write)) {
   for (std::string& name : names_) name = ShownFieldName(name);
   if (options_.format == DataFormat::kCsv) {
     if (options_.byte_order_mark) text_ += kByteOrderMark;

@@ -12,14 +12,16 @@
 namespace quillmate {
 
 class AtomicFileWriter;
+class FileWriteStep;
 
 class FormattedDataWriter {
  public:
   // The columns' field names and type codes, in the definition's order; `regional` says how
-  // the values' classic text shows dates. Error 75 when the file cannot be created.
+  // the values' classic text shows dates. The file is written through `write`, which must
+  // outlive the writer. Error 75 when the file cannot be created.
   FormattedDataWriter(const std::string& path, const FormatOptions& options,
                       std::vector<std::string> names, std::vector<std::int32_t> codes,
-                      const RegionalSettings& regional);
+                      const RegionalSettings& regional, FileWriteStep& write);
   ~FormattedDataWriter();
   FormattedDataWriter(const FormattedDataWriter&) = delete;
   FormattedDataWriter& operator=(const FormattedDataWriter&) = delete;

@@ -268,10 +268,10 @@ void WriteBytes(const PdbWriterHeader& values, const CodePage& code_page,
 
 }  // namespace
 
-void PdbWriter::Save(const std::string& path) {
+void PdbWriter::Save(const std::string& path, FileWriteStep& write) {
   CheckHeader();
   const State& s = *state_;
-  AtomicFileWriter file(path);
+  AtomicFileWriter file(path, write);
   std::vector<std::uint8_t> piece;
   piece.reserve(2 * kSavePieceBytes);
   const auto write_piece = [&] {

@@ -14,6 +14,8 @@
 
 namespace quillmate {
 
+class FileWriteStep;
+
 struct PdbWriterHeader {
   std::string name;  // at most 31 bytes of it are kept
   std::int32_t version = 0;
@@ -54,9 +56,10 @@ class PdbWriter {
   // Raises what the header values cannot be stored as: error 6 for more than 32767
   // records, a version outside 16 bits or a modification number that cannot grow.
   void CheckHeader() const;
-  // CheckHeader, then the file at `path`, replaced atomically: the old file stays intact
-  // on any failure and no tail of it is left behind a shorter new one.
-  void Save(const std::string& path);
+  // CheckHeader, then the file at `path`, written through `write` and replaced atomically:
+  // the old file stays intact on any failure and no tail of it is left behind a shorter
+  // new one.
+  void Save(const std::string& path, FileWriteStep& write);
   // CheckHeader, then the file's bytes.
   std::vector<std::uint8_t> Bytes();
 

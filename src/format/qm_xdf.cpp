@@ -151,7 +151,7 @@ void qmXDF::Load(const std::string& NewFilename) {
   IsChanged = false;
 }
 
-void qmXDF::Save() {
+void qmXDF::Save(FileWriteStep& write) {
   TextDataWriter writer(settings_.code_page);
   writer.WriteText(DataFilename());
   writer.EndLine();
@@ -170,7 +170,7 @@ void qmXDF::Save() {
     writer.EndLine();
   }
   try {
-    writer.Save(Filename);
+    writer.Save(Filename, write);
   } catch (const QmError& error) {
     RaiseNamingFile(error, "definition file", Filename);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "util/platform/files.h"
 #include "util/settings.h"
 
 namespace quillmate {
@@ -37,7 +38,8 @@ class qmXDF {
   void SetFieldTypes(int index, std::int16_t value);
 
   void Load(const std::string& NewFilename);
-  void Save();
+  // Writes the definition to Filename through `write`, replacing it atomically.
+  void Save(FileWriteStep& write = SystemFileWrite());
 
  private:
   Settings settings_;

@@ -69,8 +69,8 @@ std::string UnescapeValue(std::string_view value) {
 
 TextDataWriter::TextDataWriter(CodePage code_page) : code_page_(std::move(code_page)) {}
 
-TextDataWriter::TextDataWriter(const std::string& path, CodePage code_page)
-    : code_page_(std::move(code_page)), file_(std::make_unique<AtomicFileWriter>(path)) {
+TextDataWriter::TextDataWriter(const std::string& path, CodePage code_page, FileWriteStep& write)
+    : code_page_(std::move(code_page)), file_(std::make_unique<AtomicFileWriter>(path, write)) {
   text_.reserve(kStreamPieceBytes + kStreamPieceBytes / 4);
 }
 
@@ -121,9 +121,9 @@ std::string TextDataWriter::AnsiBytes() const {
   return code_page_.ToAnsi(text_);
 }
 
-void TextDataWriter::Save(const std::string& path) const {
+void TextDataWriter::Save(const std::string& path, FileWriteStep& write) const {
   RequireInMemory();
-  WriteFileAtomic(path, AnsiBytes());
+  WriteFileAtomic(path, AnsiBytes(), write);
 }
 
 void TextDataWriter::Commit() {

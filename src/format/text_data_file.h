@@ -20,6 +20,7 @@ std::string EscapeValue(std::string_view value);
 std::string UnescapeValue(std::string_view value);
 
 class AtomicFileWriter;
+class FileWriteStep;
 
 // Collects lines of values. Kept in memory (the default), the whole file is made in one
 // piece (AnsiBytes, Save). Given a path, the writer streams: whole lines go to that file
@@ -32,8 +33,9 @@ class TextDataWriter {
 
   // The file is written in `code_page`.
   explicit TextDataWriter(CodePage code_page);
-  // Starts the file at `path`; error 75 when it cannot be created there.
-  TextDataWriter(const std::string& path, CodePage code_page);
+  // Starts the file at `path`, written through `write` (which must outlive the writer);
+  // error 75 when it cannot be created there.
+  TextDataWriter(const std::string& path, CodePage code_page, FileWriteStep& write);
   ~TextDataWriter();
   TextDataWriter(const TextDataWriter&) = delete;
   TextDataWriter& operator=(const TextDataWriter&) = delete;
@@ -49,9 +51,9 @@ class TextDataWriter {
 
   // In memory: the file image in the writer's code page.
   std::string AnsiBytes() const;
-  // In memory: creates or replaces the file atomically, the old file staying as it was on
-  // failure.
-  void Save(const std::string& path) const;
+  // In memory: creates or replaces the file atomically through `write`, the old file
+  // staying as it was on failure.
+  void Save(const std::string& path, FileWriteStep& write) const;
   // Streaming: writes the rest and replaces the file (error 75; the old file then stays).
   void Commit();
 

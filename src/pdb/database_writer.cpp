@@ -16,7 +16,7 @@ PdbWriterHeader qmDatabase::WriterHeader() const {
   return {name_, Version, Mods, creation_date_, modification_date_, DataType, creator_};
 }
 
-void qmDatabase::SaveDatabase(const std::string& filename) {
+void qmDatabase::SaveDatabase(const std::string& filename, FileWriteStep& write) {
   const Settings& settings = *settings_;
   // Each record is settled in turn: its verdicts are taken first (the test may raise a
   // type mismatch, which then leaves the record whole and ends the settling), the
@@ -66,7 +66,7 @@ void qmDatabase::SaveDatabase(const std::string& filename) {
   if (data_failure) std::rethrow_exception(data_failure);
   // The file is begun only when every field's data is made, so a value that cannot be
   // stored leaves it untouched.
-  writer.Save(filename);
+  writer.Save(filename, write);
 }
 
 std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {

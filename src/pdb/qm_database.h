@@ -10,6 +10,7 @@
 #include "format/pdb_writer.h"
 #include "model/qm_records.h"
 #include "pdb/list_object.h"
+#include "util/platform/files.h"
 #include "util/settings.h"
 #include "util/variant.h"
 
@@ -38,8 +39,8 @@ class qmDatabase {
   qmFields& Structure() { return Records.Structure; }
   const qmFields& Structure() const { return Records.Structure; }
 
-  // Drops valueless fields, then writes the file atomically.
-  void SaveDatabase(const std::string& filename);
+  // Drops valueless fields, then writes the file atomically through `write`.
+  void SaveDatabase(const std::string& filename, FileWriteStep& write = SystemFileWrite());
   // The whole file image, in memory.
   std::vector<std::uint8_t> SaveDatabaseByteStream();
 

@@ -3,13 +3,18 @@
 // temporary file beside it, and a new file that fails leaves nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/conversion_runs.h"
+#include "app/export_database.h"
+#include "app/import_database.h"
 #include "app/picture_file_names.h"
 #include "app/sample_database.h"
 #include "bitmap/palm_palette.h"
@@ -22,6 +27,7 @@
 #include "support/scripted_user_interface.h"
 #include "support/temp_folder.h"
 #include "util/error.h"
+#include "util/file_names.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
@@ -50,15 +56,17 @@ class AtomicOutputTest : public ::testing::Test {
 
 struct Writer {
   const char* name;
-  // Writes the program's output to `path`; raises a numbered error on failure.
-  std::function<void(const std::string& path)> write;
+  // Writes the program's output to `path` through `write`; raises a numbered error on
+  // failure.
+  std::function<void(const std::string& path, FileWriteStep& write)> write;
 };
 
 std::vector<Writer> Writers() {
   return {
-      {"database", [](const std::string& path) { SampleDatabase()->SaveDatabase(path); }},
+      {"database", [](const std::string& path,
+                      FileWriteStep& write) { SampleDatabase()->SaveDatabase(path, write); }},
       {"definition",
-       [](const std::string& path) {
+       [](const std::string& path, FileWriteStep& write) {
          qmXDF xdf;
          xdf.Filename = path;
          xdf.SetDataFilename("C:\\Palm\\Orders.txt");
@@ -68,20 +76,22 @@ std::vector<Writer> Writers() {
          xdf.SetFieldNames(1, "NAME");
          xdf.SetFieldNames(2, "SIGN");
          xdf.SetFieldTypes(2, 5);
-         xdf.Save();
+         xdf.Save(write);
        }},
       {"data file",
-       [](const std::string& path) {
+       [](const std::string& path, FileWriteStep& write) {
          TextDataWriter writer{CodePage()};
          for (int line = 0; line < 20; ++line) {
            writer.WriteText("value " + std::to_string(line));
            writer.WriteText("second value");
            writer.EndLine();
          }
-         writer.Save(path);
+         writer.Save(path, write);
        }},
       {"picture",
-       [](const std::string& path) { SavePictureFile(path, *testing::ColourPicture()); }},
+       [](const std::string& path, FileWriteStep& write) {
+         SavePictureFile(path, *testing::ColourPicture(), write);
+       }},
   };
 }
 
@@ -92,7 +102,7 @@ TEST_F(AtomicOutputTest, AWriteFailingAtAnyPointKeepsTheOldFileAndLeavesNoTempor
     std::int64_t length = 0;
     {
       TempFolder folder;
-      writer.write(folder.File("probe"));
+      writer.write(folder.File("probe"), SystemFileWrite());
       length = static_cast<std::int64_t>(ReadBytes(folder.File("probe")).size());
     }
     ASSERT_GT(length, 2);
@@ -102,14 +112,13 @@ TEST_F(AtomicOutputTest, AWriteFailingAtAnyPointKeepsTheOldFileAndLeavesNoTempor
       const std::string path = folder.File("output");
       const std::string old = "the old file, which must survive\r\n";
       WriteBytes(path, old);
-      testing::WriteFault fault(static_cast<std::uint64_t>(after));
+      testing::FailingFileWrite failing(static_cast<std::uint64_t>(after));
       try {
-        writer.write(path);
+        writer.write(path, failing);
         ADD_FAILURE() << "the injected failure was not reported";
       } catch (const QmError& e) {
         EXPECT_EQ(e.Number(), err::kPathFileAccess);
       }
-      fault.End();
       EXPECT_EQ(ReadBytes(path), old);
       EXPECT_EQ(FolderListing(folder.Path()), std::set<std::string>{"output"});
     }
@@ -120,14 +129,13 @@ TEST_F(AtomicOutputTest, ANewFileThatFailsLeavesNothing) {
   for (const Writer& writer : Writers()) {
     SCOPED_TRACE(writer.name);
     TempFolder folder;
-    testing::WriteFault fault(1);
-    EXPECT_THROW(writer.write(folder.File("new")), QmError);
-    fault.End();
+    testing::FailingFileWrite failing(1);
+    EXPECT_THROW(writer.write(folder.File("new"), failing), QmError);
     EXPECT_TRUE(FolderListing(folder.Path()).empty());
   }
 }
 
-// The two runs end the same way: the failure is reported, and every file that was there
+// The two runs end the same way: the failure is raised, and every file that was there
 // before (data file, pictures, database) is as it was, with nothing added.
 TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
   TempFolder folder;
@@ -135,11 +143,7 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
   qmXDF import;
   import.SetPDBFilename(folder.File("Notes.pdb"));
   import.SetDataFilename(folder.File("Notes.txt"));
-  {
-    ScriptedUserInterface ui;
-    ScopedUi scoped(ui);
-    ASSERT_TRUE(ConvertPdbToText(import, false));  // the definition and the first files
-  }
+  ImportDatabase(import);  // the definition and the first files
   qmXDF export_xdf = import;
   export_xdf.SetPDBFilename(folder.File("Again.pdb"));
   WriteBytes(folder.File("Again.pdb"), "old database");
@@ -151,28 +155,129 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
 
   const struct {
     const char* name;
-    std::function<bool()> run;
+    std::function<void(FileWriteStep&)> run;
   } runs[] = {
-      {"import", [&] { return ConvertPdbToText(import, false); }},
-      {"export", [&] { return ConvertTextToPdb(export_xdf, false); }},
+      {"import",
+       [&](FileWriteStep& write) {
+         ImportOptions options;
+         options.write = &write;
+         ImportDatabase(import, options);
+       }},
+      {"export",
+       [&](FileWriteStep& write) {
+         ExportOptions options;
+         options.write = &write;
+         ExportDatabase(export_xdf, options);
+       }},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.name);
     for (const std::int64_t after : {0, 5, 60}) {
       SCOPED_TRACE(after);
-      ScriptedUserInterface ui;
-      ScopedUi scoped(ui);
-      testing::WriteFault fault(static_cast<std::uint64_t>(after));
-      const bool converted = r.run();
-      fault.End();
-      EXPECT_FALSE(converted);
-      ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_EQ(ui.messages[0].title, "Unexpected Import Error!");
-      EXPECT_NE(ui.messages[0].text.find("(75)"), std::string::npos) << ui.messages[0].text;
+      testing::FailingFileWrite failing(static_cast<std::uint64_t>(after));
+      try {
+        r.run(failing);
+        ADD_FAILURE() << "the injected failure was not reported";
+      } catch (const QmError& e) {
+        EXPECT_EQ(e.Number(), err::kPathFileAccess);
+      }
       EXPECT_EQ(FolderListing(folder.Path()), before);
       for (const auto& [name, bytes] : contents)
         EXPECT_EQ(ReadBytes(folder.File(name)), bytes) << name;
     }
+  }
+}
+
+// Through the window's and the command line's runs a file that cannot be written is
+// reported in the run's error box, and nothing is left of it.
+TEST_F(AtomicOutputTest, RunsThatCannotWriteTheirFileShowTheErrorBox) {
+  TempFolder folder;
+  SampleDatabase()->SaveDatabase(folder.File("Notes.pdb"));
+  qmXDF import;
+  import.SetPDBFilename(folder.File("Notes.pdb"));
+  import.SetDataFilename(folder.File("Notes.txt"));
+  ImportDatabase(import);
+  qmXDF import_elsewhere = import;
+  import_elsewhere.SetDataFilename(folder.File("no such folder/Notes.txt"));
+  qmXDF export_elsewhere = import;
+  export_elsewhere.SetPDBFilename(folder.File("no such folder/Notes.pdb"));
+  const std::set<std::string> before = FolderListing(folder.Path());
+
+  const struct {
+    const char* name;
+    std::function<bool()> run;
+  } runs[] = {
+      {"import", [&] { return ConvertPdbToText(import_elsewhere, false); }},
+      {"export", [&] { return ConvertTextToPdb(export_elsewhere, false); }},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    ScriptedUserInterface ui;
+    ScopedUi scoped(ui);
+    EXPECT_FALSE(r.run());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Unexpected Import Error!");
+    EXPECT_NE(ui.messages[0].text.find("(75)"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(FolderListing(folder.Path()), before);
+  }
+}
+
+// The system's write, counting the bytes that pass; several threads may write at once.
+class CountingFileWrite final : public FileWriteStep {
+ public:
+  int Write(int fd, std::uint64_t offset, std::string_view bytes) override {
+    bytes_ += bytes.size();
+    return SystemFileWrite().Write(fd, offset, bytes);
+  }
+  std::uint64_t Bytes() const { return bytes_; }
+
+ private:
+  std::atomic<std::uint64_t> bytes_{0};
+};
+
+// A batch hands its step to every file of every job, on every thread: the data files, the
+// pictures and the definitions.
+TEST_F(AtomicOutputTest, ABatchWritesEveryFileThroughTheStepItIsGiven) {
+  TempFolder folder;
+  SampleDatabase()->SaveDatabase(folder.File("One.pdb"));
+  SampleDatabase()->SaveDatabase(folder.File("Two.pdb"));
+  BatchOptions batch;
+  batch.inputs = {folder.File("One.pdb"), folder.File("Two.pdb")};
+  batch.jobs = 2;
+  batch.save_definition = true;
+
+  {
+    SCOPED_TRACE("counting");
+    CountingFileWrite counting;
+    batch.output_folder = folder.File("counted");
+    batch.write = &counting;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(batch, Settings{}, out, err), 0) << out.str() << err.str();
+    std::uint64_t written = 0;
+    std::set<std::string> names = FolderListing(batch.output_folder);
+    for (const std::string& name : names) {
+      written += std::filesystem::file_size(JoinPath(batch.output_folder, name));
+    }
+    EXPECT_TRUE(names.contains("One.xdf") && names.contains("Two.txt")) << names.size();
+    EXPECT_GT(names.size(), 4u);  // pictures too
+    EXPECT_EQ(counting.Bytes(), written);
+  }
+  {
+    SCOPED_TRACE("failing");
+    testing::FailingFileWrite failing(0);
+    batch.output_folder = folder.File("failed");
+    batch.write = &failing;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(batch, Settings{}, out, err), 1);
+    const std::string lines = out.str();
+    std::size_t failed_files = 0;
+    for (std::size_t at = lines.find("failed: Error: "); at != std::string::npos;
+         at = lines.find("failed: Error: ", at + 1)) {
+      ++failed_files;
+      EXPECT_EQ(lines.compare(lines.find('\n', at) - 4, 4, "(75)"), 0) << lines;
+    }
+    EXPECT_EQ(failed_files, 2u) << lines;
+    EXPECT_TRUE(FolderListing(batch.output_folder).empty());
   }
 }
 

@@ -372,7 +372,7 @@ TEST_F(ConversionRunTest, ExportLoadsPicturesAsNamedAndSkipsMissingOnes) {
   // There the backslash separates folders: the picture lies in the folder pic.
   std::filesystem::create_directory(folder_.File("pic"));
 #endif
-  SavePictureFile(picture, *testing::ColourPicture());
+  SavePictureFile(picture, *testing::ColourPicture(), SystemFileWrite());
   const std::string data = folder_.File("in.txt");
   WriteBytes(data, "\"" + picture + "\",\"one\"\r\n\"" + folder_.File("gone.bmp") +
                        "\",\"two\"\r\n\"\",\"three\"\r\n");

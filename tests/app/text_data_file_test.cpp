@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +92,7 @@ TEST(TextDataWriter, NothingWrittenGivesAnEmptyFile) {
   TempFolder folder;
   const std::string path = folder.File("empty.txt");
   WriteBytes(path, "old content");
-  TextDataWriter(CodePage()).Save(path);
+  TextDataWriter(CodePage()).Save(path, SystemFileWrite());
   EXPECT_EQ(ReadBytes(path), "");
 }
 
@@ -105,12 +104,11 @@ TEST(TextDataWriter, SaveReplacesTheFileAndKeepsItWhenWritingFails) {
   writer.WriteText("new");
   writer.EndLine();
 
-  testing::WriteFault fault(2);
-  EXPECT_THROW(writer.Save(path), QmError);
-  fault.End();
+  testing::FailingFileWrite failing(2);
+  EXPECT_THROW(writer.Save(path, failing), QmError);
   EXPECT_EQ(ReadBytes(path), "precious");
 
-  writer.Save(path);
+  writer.Save(path, SystemFileWrite());
   EXPECT_EQ(ReadBytes(path), "\"new\"\r\n");
 }
 
@@ -145,7 +143,7 @@ TEST(TextDataWriter, StreamsTheSameBytesAsTheFileMadeInMemory) {
   TempFolder folder;
   const std::string path = folder.File("data.txt");
   WriteBytes(path, "old");
-  TextDataWriter streaming(path, CodePage());
+  TextDataWriter streaming(path, CodePage(), SystemFileWrite());
   WriteManyLines(streaming, kLines);
   // Before the commit most of the file waits in the temporary beside the old one.
   const std::vector<std::string> names = FolderListing(folder.Path());
@@ -174,17 +172,18 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
     TempFolder folder;
     const std::string path = folder.File("data.txt");
     WriteBytes(path, "precious");
-    std::optional<testing::WriteFault> fault;
-    if (c.fault_after >= 0) fault.emplace(static_cast<std::uint64_t>(c.fault_after));
+    testing::FailingFileWrite failing(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(c.fault_after, 0)));
+    FileWriteStep& write =
+        c.fault_after >= 0 ? static_cast<FileWriteStep&>(failing) : SystemFileWrite();
     bool failed = false;
     try {
-      TextDataWriter writer(path, CodePage());
+      TextDataWriter writer(path, CodePage(), write);
       WriteManyLines(writer, 5000);
     } catch (const QmError& e) {
       failed = true;
       EXPECT_EQ(e.Number(), err::kPathFileAccess);
     }
-    fault.reset();
     EXPECT_EQ(failed, c.fault_after >= 0);
     EXPECT_EQ(ReadBytes(path), "precious");
     EXPECT_EQ(FolderListing(folder.Path()), std::vector<std::string>{"data.txt"});
@@ -193,9 +192,9 @@ TEST(TextDataWriter, AStreamThatFailsOrIsLeftKeepsTheOldFileAndLeavesNoTemporary
 
 TEST(TextDataWriter, EachWayOfWritingRefusesTheOthersCalls) {
   TempFolder folder;
-  TextDataWriter streaming(folder.File("streamed.txt"), CodePage());
+  TextDataWriter streaming(folder.File("streamed.txt"), CodePage(), SystemFileWrite());
   EXPECT_THROW(streaming.AnsiBytes(), QmError);
-  EXPECT_THROW(streaming.Save(folder.File("other.txt")), QmError);
+  EXPECT_THROW(streaming.Save(folder.File("other.txt"), SystemFileWrite()), QmError);
   TextDataWriter in_memory{CodePage()};
   EXPECT_THROW(in_memory.Commit(), QmError);
   streaming.Commit();

@@ -8,6 +8,7 @@
 
 #include "bitmap/bitmap_test_support.h"
 #include "util/error.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 namespace {
@@ -104,7 +105,7 @@ class PictureFileTest : public ::testing::Test {
 TEST_F(PictureFileTest, SavedBitmapsOpenInOtherPrograms) {
   const PicturePtr pic = PictureFromRows({"R.#BG", "SgoR1", "#####"});
   const std::string path = folder_.File("saved picture.bmp");
-  SavePictureFile(path, *pic);
+  SavePictureFile(path, *pic, SystemFileWrite());
   ASSERT_EQ(ReadFileBytes(path), EncodeBmp24(*pic));
 
   if (!ToolInstalled("identify") || !ToolInstalled("bmptopnm")) {
@@ -133,7 +134,7 @@ TEST_F(PictureFileTest, SavedBitmapsOpenInOtherPrograms) {
 TEST_F(PictureFileTest, SavingReplacesAnExistingFile) {
   const std::string path = folder_.File("pic.bmp");
   WriteFileBytes(path, std::string(5000, 'x'));
-  SavePictureFile(path, *PictureFromRows({"#"}));
+  SavePictureFile(path, *PictureFromRows({"#"}), SystemFileWrite());
   EXPECT_EQ(RowsOf(*LoadPictureFile(path)), std::vector<std::string>{"#"});
 }
 

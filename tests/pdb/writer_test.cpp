@@ -435,9 +435,8 @@ TEST_F(WriterTest, FailedSaveLeavesTheOldFileIntact) {
   testing_pdb::WriteFileBytes(path, old);
   qmDatabase db;
   FillExample(db, true);
-  testing::WriteFault fault(50);
-  const auto error = ErrorOf([&] { db.SaveDatabase(path); });
-  fault.End();
+  testing::FailingFileWrite failing(50);
+  const auto error = ErrorOf([&] { db.SaveDatabase(path, failing); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number(), 75);
   EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);
@@ -507,9 +506,8 @@ TEST_F(WriterTest, ASaveFailingInALaterPieceLeavesTheOldFileAndNoTemporary) {
   testing_pdb::WriteFileBytes(path, old);
   for (const std::size_t after : {length / 2, length - 1}) {
     SCOPED_TRACE(after);
-    testing::WriteFault fault(after);
-    const auto error = ErrorOf([&] { db.SaveDatabase(path); });
-    fault.End();
+    testing::FailingFileWrite failing(after);
+    const auto error = ErrorOf([&] { db.SaveDatabase(path, failing); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Number(), 75);
     EXPECT_EQ(testing_pdb::ReadFileBytes(path), old);

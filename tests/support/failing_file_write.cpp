@@ -13,19 +13,4 @@ int FailingFileWrite::Write(int fd, std::uint64_t offset, std::string_view bytes
   return fails ? EIO : 0;
 }
 
-WriteFault::WriteFault(std::uint64_t after_bytes)
-    : failing_(after_bytes), previous_(&DefaultFileWrite()) {
-  SetDefaultFileWrite(&failing_);
-}
-
-WriteFault::~WriteFault() {
-  End();
-}
-
-void WriteFault::End() {
-  if (!installed_) return;
-  installed_ = false;
-  SetDefaultFileWrite(previous_ == &SystemFileWrite() ? nullptr : previous_);
-}
-
 }  // namespace quillmate::testing

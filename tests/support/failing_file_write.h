@@ -1,6 +1,6 @@
 // A write step for the atomic writer that fails part way: the first `after_bytes` bytes of
 // each file reach it, however many pieces they come in, and the piece that would pass that
-// point fails with EIO.
+// point fails with EIO. Hand it to a writer, or to a whole run through its options.
 #pragma once
 
 #include <cstdint>
@@ -18,23 +18,6 @@ class FailingFileWrite final : public FileWriteStep {
 
  private:
   std::uint64_t after_bytes_;
-};
-
-// Makes every writer that is given no step of its own fail as FailingFileWrite does, until
-// End or the guard's end: for whole conversions, whose writers the test cannot reach.
-class WriteFault {
- public:
-  explicit WriteFault(std::uint64_t after_bytes);
-  ~WriteFault();
-  WriteFault(const WriteFault&) = delete;
-  WriteFault& operator=(const WriteFault&) = delete;
-
-  void End();
-
- private:
-  FailingFileWrite failing_;
-  FileWriteStep* previous_;
-  bool installed_ = true;
 };
 
 }  // namespace quillmate::testing

@@ -71,7 +71,7 @@ TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {
   const std::string target = folder.File("out.txt");
   WritePlain(target, "old");
   ::chmod(target.c_str(), 0640);
-  WriteFileAtomic(target, "new");
+  WriteFileAtomic(target, "new", SystemFileWrite());
   struct stat info;
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -80,7 +80,7 @@ TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {
 TEST(WriteFileAtomic, NewFileGetsUsualPermissionsNotPrivateOnes) {
   TempFolder folder;
   const mode_t old_mask = ::umask(022);
-  WriteFileAtomic(folder.File("new.txt"), "x");
+  WriteFileAtomic(folder.File("new.txt"), "x", SystemFileWrite());
   ::umask(old_mask);
   struct stat info;
   ASSERT_EQ(::stat(folder.File("new.txt").c_str(), &info), 0);

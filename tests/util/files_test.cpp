@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "support/failing_file_write.h"
 #include "support/temp_folder.h"
@@ -77,11 +78,11 @@ TEST(ReadWholeFile, FailuresCarryTheirNumbersAndThePath) {
 TEST(WriteFileAtomic, CreatesAndReplaces) {
   TempFolder folder;
   const std::string target = folder.File("out.pdb");
-  WriteFileAtomic(target, std::string("first\0x", 7));
+  WriteFileAtomic(target, std::string("first\0x", 7), SystemFileWrite());
   EXPECT_EQ(ReadWholeFile(target), std::string("first\0x", 7));
-  WriteFileAtomic(target, "second, longer content");
+  WriteFileAtomic(target, "second, longer content", SystemFileWrite());
   EXPECT_EQ(ReadWholeFile(target), "second, longer content");
-  WriteFileAtomic(target, "");
+  WriteFileAtomic(target, "", SystemFileWrite());
   EXPECT_EQ(ReadWholeFile(target), "");
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"out.pdb"});
 }
@@ -104,7 +105,7 @@ TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   FailingFileWrite late(100);
   WriteFileAtomic(target, "short", late);
   EXPECT_EQ(ReadWholeFile(target), "short");
-  WriteFileAtomic(target, std::string(500, 'z'));
+  WriteFileAtomic(target, std::string(500, 'z'), SystemFileWrite());
   EXPECT_EQ(ReadWholeFile(target), std::string(500, 'z'));
 }
 
@@ -121,29 +122,34 @@ TEST(WriteFileAtomic, AFailedWriteOfANewFileLeavesNothing) {
   EXPECT_TRUE(FolderEntries(folder.Path()).empty());
 }
 
-// Writers given no step of their own take the installed default, which the guard puts
-// back as it was when it ends.
-TEST(WriteFileAtomic, WritersGivenNoStepTakeTheInstalledDefault) {
+// The step belongs to the writer it was given to: a failing one fails only that writer,
+// while another writer open beside it at the same time writes through the system's.
+TEST(AtomicFileWriter, EachWriterWritesThroughTheStepItWasGiven) {
   TempFolder folder;
-  const std::string target = folder.File("out.txt");
-  {
-    testing::WriteFault fault(2);
-    EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(target, "abc"); }), err::kPathFileAccess);
-    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
-    WriteFileAtomic(target, "ab");
-    EXPECT_EQ(ReadWholeFile(target), "ab");
-  }
-  EXPECT_EQ(&DefaultFileWrite(), &SystemFileWrite());
-  WriteFileAtomic(target, "abcdef");
-  EXPECT_EQ(ReadWholeFile(target), "abcdef");
+  const std::string failing_target = folder.File("fails.txt");
+  const std::string whole_target = folder.File("whole.txt");
+  WritePlain(failing_target, "old");
+  FailingFileWrite failing(4);
+  AtomicFileWriter fails(failing_target, failing);
+  AtomicFileWriter whole(whole_target, SystemFileWrite());
+  fails.Write("abc");
+  whole.Write("abcdef");
+  EXPECT_EQ(ErrorNumberOf([&] { fails.Write("def"); }), err::kPathFileAccess);
+  whole.Write("ghi");
+  whole.Commit();
+  EXPECT_EQ(ReadWholeFile(whole_target), "abcdefghi");
+  EXPECT_EQ(ReadWholeFile(failing_target), "old");
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"fails.txt", "whole.txt"}));
 }
 
 TEST(WriteFileAtomic, RefusesMissingFoldersAndFolderTargets) {
   TempFolder folder;
   fs::create_directory(folder.File("sub"));
-  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(folder.File("nowhere/out.pdb"), "x"); }),
+  EXPECT_EQ(ErrorNumberOf(
+                [&] { WriteFileAtomic(folder.File("nowhere/out.pdb"), "x", SystemFileWrite()); }),
             err::kPathFileAccess);
-  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(folder.File("sub"), "x"); }), err::kPathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { WriteFileAtomic(folder.File("sub"), "x", SystemFileWrite()); }),
+            err::kPathFileAccess);
   EXPECT_TRUE(fs::is_directory(folder.File("sub")));
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"sub"});
 }
@@ -152,7 +158,7 @@ TEST(WriteFileAtomic, WorksWithARelativeNameInTheCurrentFolder) {
   TempFolder folder;
   const auto previous = fs::current_path();
   fs::current_path(folder.Path());
-  WriteFileAtomic("plain.txt", "abc");
+  WriteFileAtomic("plain.txt", "abc", SystemFileWrite());
   fs::current_path(previous);
   EXPECT_EQ(ReadWholeFile(folder.File("plain.txt")), "abc");
 }
@@ -164,7 +170,7 @@ TEST(AtomicFileWriter, JoinsThePiecesAndReplacesTheTargetOnlyOnCommit) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big.push_back(static_cast<char>(i % 251));
 
-  AtomicFileWriter writer(target);
+  AtomicFileWriter writer(target, SystemFileWrite());
   writer.Write("first,");
   writer.Write("");
   writer.Write(std::string("\0second,", 8));
@@ -185,7 +191,7 @@ TEST(AtomicFileWriter, AWriterLeftUncommittedLeavesTheTargetAsItWas) {
     const std::string target = folder.File("keep.pdb");
     if (existing) WritePlain(target, "the old content");
     {
-      AtomicFileWriter writer(target);
+      AtomicFileWriter writer(target, SystemFileWrite());
       writer.Write("a new beginning");
       writer.Write(std::string(70000, 'x'));
     }
@@ -238,10 +244,29 @@ TEST(AtomicFileWriter, AFaultInALaterPieceFailsThatPieceAndEndsTheWriter) {
   }
 }
 
+// Writers open at once for one target each make a temporary file of their own; each
+// commit puts its own bytes in place.
+TEST(AtomicFileWriter, WritersOpenAtOnceForOneTargetEachHaveTheirOwnTemporary) {
+  TempFolder folder;
+  const std::string target = folder.File("shared.txt");
+  constexpr std::size_t kWriters = 20;
+  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+  for (std::size_t i = 0; i < kWriters; ++i) {
+    writers.push_back(std::make_unique<AtomicFileWriter>(target, SystemFileWrite()));
+    writers.back()->Write("writer " + std::to_string(i));
+  }
+  EXPECT_EQ(FolderEntries(folder.Path()).size(), kWriters);
+  for (std::size_t i = 0; i < kWriters; ++i) {
+    writers[i]->Commit();
+    EXPECT_EQ(ReadWholeFile(target), "writer " + std::to_string(i));
+  }
+  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"shared.txt"});
+}
+
 TEST(AtomicFileWriter, ACommittedWriterTakesNoMoreBytes) {
   TempFolder folder;
   const std::string target = folder.File("done.txt");
-  AtomicFileWriter writer(target);
+  AtomicFileWriter writer(target, SystemFileWrite());
   writer.Write("whole");
   writer.Commit();
   EXPECT_EQ(ErrorNumberOf([&] { writer.Write("late"); }), err::kPathFileAccess);
@@ -256,7 +281,8 @@ TEST(AtomicFileWriter, RefusesToStartWithoutAFolderToWriteIn) {
   for (const std::string& target :
        {folder.File("nowhere/out.pdb"), folder.File("sub"), std::string()}) {
     SCOPED_TRACE(target);
-    EXPECT_EQ(ErrorNumberOf([&] { AtomicFileWriter writer(target); }), err::kPathFileAccess);
+    EXPECT_EQ(ErrorNumberOf([&] { AtomicFileWriter writer(target, SystemFileWrite()); }),
+              err::kPathFileAccess);
   }
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"sub"});
 }

@@ -28,7 +28,7 @@ TEST(OrdinaryFileExists, HiddenAndSystemFilesCountAsAbsent) {
   };
   for (const Case& c : cases) {
     const std::string path = folder.File(c.name);
-    WriteFileAtomic(path, "x");
+    WriteFileAtomic(path, "x", SystemFileWrite());
     ASSERT_TRUE(::SetFileAttributesW(ToWide(path).c_str(), c.attributes)) << c.name;
     EXPECT_EQ(OrdinaryFileExists(path), c.counts) << c.name;
     ::SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);  // so it can be removed
@@ -46,8 +46,8 @@ TEST(Files, NamesBeyondTheCodePageWorkThroughout) {
   CreateFolder(sub);
   EXPECT_TRUE(FolderExists(sub));
   const std::string file = sub + "\\\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBA\xD0\xB8.pdb";
-  WriteFileAtomic(file, "first");
-  WriteFileAtomic(file, "second");
+  WriteFileAtomic(file, "first", SystemFileWrite());
+  WriteFileAtomic(file, "second", SystemFileWrite());
   EXPECT_TRUE(OrdinaryFileExists(file));
   EXPECT_EQ(ReadWholeFile(file), "second");
   EXPECT_GT(LastChangeTime(file), 36526.0);  // after 2000-01-01
@@ -58,7 +58,7 @@ TEST(Files, NamesBeyondTheCodePageWorkThroughout) {
 TEST(Files, ForwardSlashesSeparateFoldersAsTheSystemAllows) {
   TempFolder folder;
   CreateFolder(folder.Path() + "/sub");
-  WriteFileAtomic(folder.Path() + "/sub/out.txt", "abc");
+  WriteFileAtomic(folder.Path() + "/sub/out.txt", "abc", SystemFileWrite());
   EXPECT_EQ(ReadWholeFile(folder.File("sub\\out.txt")), "abc");
 }
 

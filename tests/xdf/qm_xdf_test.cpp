@@ -182,10 +182,9 @@ TEST(QmXdfSave, FailureKeepsTheOldFileAndNamesIt) {
   TempFolder folder;
   qmXDF xdf = SampleDefinition(folder.File("notes.xdf"));
   WriteBytes(xdf.Filename, "old definition");
-  testing::WriteFault fault(5);
+  testing::FailingFileWrite failing(5);
   std::string description;
-  EXPECT_EQ(ErrorNumberOf([&] { xdf.Save(); }, &description), 75);
-  fault.End();
+  EXPECT_EQ(ErrorNumberOf([&] { xdf.Save(failing); }, &description), 75);
   EXPECT_NE(description.find(xdf.Filename), std::string::npos) << description;
   EXPECT_EQ(ReadBytes(xdf.Filename), "old definition");
   EXPECT_TRUE(xdf.IsChanged);

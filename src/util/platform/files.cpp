@@ -3,7 +3,6 @@
 #include "util/platform/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -55,21 +54,6 @@ FileBytes ReadToEnd(const std::string& path, std::uint64_t size, std::uint64_t m
 }  // namespace files_system
 
 using files_system::RaiseAccess;
-
-namespace {
-
-std::atomic<FileWriteStep*> g_default_write{nullptr};
-
-}  // namespace
-
-FileWriteStep& DefaultFileWrite() {
-  FileWriteStep* const installed = g_default_write.load();
-  return installed != nullptr ? *installed : SystemFileWrite();
-}
-
-void SetDefaultFileWrite(FileWriteStep* write) {
-  g_default_write.store(write);
-}
 
 AtomicFileWriter::AtomicFileWriter(std::string path, FileWriteStep& write)
     : path_(std::move(path)), write_(&write) {

@@ -43,7 +43,8 @@ FileBytes ReadFileBytes(const std::string& path, std::uint64_t max_bytes = 1ull 
 std::string ReadWholeFile(const std::string& path, std::uint64_t max_bytes = 1ull << 30);
 
 // The step that puts bytes into an open file: the system's write, or in tests one that
-// fails part way.
+// fails part way. Every writer is handed its step by its caller, down from the run or the
+// program's entry that chose it; nothing installs one for the whole process.
 class FileWriteStep {
  public:
   // Writes all of `bytes` to the open file `fd`, after the `offset` bytes written to it
@@ -54,22 +55,18 @@ class FileWriteStep {
   ~FileWriteStep() = default;
 };
 
-// The system's write step.
+// The system's write step (stateless, shared).
 FileWriteStep& SystemFileWrite();
-// The step writers use when given none: the system's unless another is installed.
-FileWriteStep& DefaultFileWrite();
-// Installs the step writers use when given none (not owned); nullptr restores the system's.
-// Tests install a failing one to see how whole conversions end when a write fails.
-void SetDefaultFileWrite(FileWriteStep* write);
 
 // Creates or replaces a file written piece by piece, atomically. The constructor makes the
 // temporary file, Write appends to it, Commit puts it in the target's place. A writer
 // destroyed before Commit (an error on the way) removes its temporary file and leaves the
 // target as it was. Every failure is error 75 naming the target; after one the writer is
-// finished and only its destruction remains.
+// finished and only its destruction remains. `write` puts the bytes in the temporary file;
+// it must outlive the writer.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string path, FileWriteStep& write = DefaultFileWrite());
+  AtomicFileWriter(std::string path, FileWriteStep& write);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -91,9 +88,9 @@ class AtomicFileWriter {
   std::uint64_t written_ = 0;
 };
 
-// Replaces (or creates) the file with `bytes`, atomically; error 75 on any failure.
-void WriteFileAtomic(const std::string& path, std::string_view bytes,
-                     FileWriteStep& write = DefaultFileWrite());
+// Replaces (or creates) the file with `bytes` through `write`, atomically; error 75 on any
+// failure.
+void WriteFileAtomic(const std::string& path, std::string_view bytes, FileWriteStep& write);
 // The file's last change, local time, as a day count; error 53 when it does not exist.
 DateTime LastChangeTime(const std::string& path);
 // Creates one folder (its parent must exist); error 75 when it cannot.

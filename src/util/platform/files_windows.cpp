@@ -2,14 +2,13 @@
 // with any name work; the replace goes through ReplaceFileW or MoveFileExW.
 #include <fcntl.h>
 #include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "util/error.h"
@@ -20,8 +19,6 @@
 
 namespace quillmate {
 namespace {
-
-std::atomic<unsigned> g_temp_counter{0};
 
 using files_system::RaiseAccess;
 using files_system::RaiseNotFound;
@@ -105,24 +102,36 @@ std::string ContainingFolder(const std::string& path) {
   return path.substr(0, separator);
 }
 
-// A name of its own in the target's folder: the process and a counter, tried until free.
+// A name of its own in the target's folder, as mkstemp makes one: a random 64-bit suffix,
+// the file created only when no file has that name, a new suffix tried when one has. The
+// handle is not inherited and lets others only read while it is open.
 int OpenTemporaryBeside(const std::string& path, const std::string& folder,
                         std::string& temp_name) {
   if (!FolderExists(folder)) RaiseAccess(path, "folder does not exist");
   const std::string stem = JoinFolder(folder, "." + NamePart(path) + ".");
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp_name = stem + std::to_string(::GetCurrentProcessId()) + "-" +
-                std::to_string(g_temp_counter.fetch_add(1));
-    const int error = ::_wsopen_s(&fd, ToWide(temp_name).c_str(),
-                                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                  _SH_DENYWR, _S_IREAD | _S_IWRITE);
-    if (error == 0) break;
-    fd = -1;
-    if (error != EEXIST) RaiseAccess(path, std::strerror(error));
+  std::random_device device;
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::uint64_t suffix = static_cast<std::uint64_t>(device()) << 32 | device();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(suffix));
+    temp_name = stem + hex;
+    const HANDLE file = ::CreateFileW(ToWide(temp_name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      RaiseAccessError(path, error);
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      ::CloseHandle(file);
+      ::DeleteFileW(ToWide(temp_name).c_str());
+      RaiseAccess(path, "the temporary file could not be opened for writing");
+    }
+    return fd;
   }
-  if (fd < 0) RaiseAccess(path, "no temporary file could be made beside it");
-  return fd;
+  RaiseAccess(path, "no temporary file could be made beside it");
 }
 
 // ReplaceFileW carries the old file's attributes over when the temporary takes its place.
