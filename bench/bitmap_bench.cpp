@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bench_inputs.h"
@@ -125,12 +126,12 @@ namespace {
 void BM_EncodePalm8Cold(benchmark::State& state) {
   const Variant pic(Photo());
   std::vector<std::uint8_t> bytes;
+  std::optional<frmBitmap> worker;
   for (auto _ : state) {
     state.PauseTiming();
-    ReleaseBitmapWorker();  // a new worker starts its colour matching afresh
-    frmBitmap& worker = BitmapWorker();
+    worker.emplace();  // a new worker starts its colour matching afresh
     state.ResumeTiming();
-    benchmark::DoNotOptimize(worker.gpGetBytes(bytes, pic, 8));
+    benchmark::DoNotOptimize(worker->gpGetBytes(bytes, pic, 8));
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }

@@ -47,11 +47,11 @@ PicturePtr PictureFor(std::int16_t& depth, const std::string& path, LoadedPictur
   PicturePtr& picture = loaded[path];
   if (!picture) picture = LoadPictureFile(path);
   std::int64_t bitmap_bytes = PalmBitmapLength(*picture, depth);
-  if (bitmap_bytes > kPalmBitmapMaxBytes && depth != 1 && HoldsOnlyBlackAndWhite(*picture)) {
+  if (bitmap_bytes > kMaxPalmCount && depth != 1 && HoldsOnlyBlackAndWhite(*picture)) {
     depth = 1;
     bitmap_bytes = PalmBitmapLength(*picture, depth);
   }
-  if (bitmap_bytes > kPalmBitmapMaxBytes) {
+  if (bitmap_bytes > kMaxPalmCount) {
     Raise(err::kOverflow,
           "Overflow: the picture '" + path + "' of " + std::to_string(picture->Width()) + " x " +
               std::to_string(picture->Height()) + " pixels makes a Palm bitmap of " +

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "util/byte_order.h"
-#include "util/limits.h"
 
 namespace quillmate {
 
@@ -18,8 +17,5 @@ inline constexpr std::size_t kPalmHeightOffset = 2;
 inline constexpr std::size_t kPalmRowBytesOffset = 4;
 inline constexpr std::size_t kPalmPixelSizeOffset = 8;
 inline constexpr std::size_t kPalmVersionOffset = 9;
-// The largest bitmap a field can hold (kMaxPalmCount; the name stays for the encoder and
-// the export run until they use it).
-inline constexpr std::int64_t kPalmBitmapMaxBytes = kMaxPalmCount;
 
 }  // namespace quillmate

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/limits.h"
-
 namespace quillmate::pdb {
 
 // Header.
@@ -50,10 +48,6 @@ inline constexpr std::size_t kFieldDescriptorSize = 8;
 inline constexpr std::size_t kDescriptorNameOffset = 0;
 inline constexpr std::size_t kDescriptorCodeOffset = 4;
 inline constexpr std::size_t kDescriptorSizeOffset = 6;
-
-// Record count, field count and field size are signed 16-bit numbers (util/limits.h; the
-// name stays for the reader's and writer's code until it uses kMaxPalmCount).
-inline constexpr std::int32_t kMaxCount = kMaxPalmCount;
 
 // Calendar constants. Field values count days from 1899-12-30; the file counts days and
 // seconds from 1904-01-01.

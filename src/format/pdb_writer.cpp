@@ -9,7 +9,9 @@
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "format/unique_id_seed.h"
+#include "util/byte_order.h"
 #include "util/error.h"
+#include "util/limits.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 
@@ -22,19 +24,12 @@ namespace {
 // The file's bytes go to disk in pieces of about this size, so no whole image is held.
 constexpr std::size_t kSavePieceBytes = 64 * 1024;
 
-void PutBigEndian(std::span<std::uint8_t> destination, std::size_t offset, std::uint32_t value,
-                  std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) {
-    destination[offset + width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
-}
-
 void PutInt16(std::span<std::uint8_t> destination, std::size_t offset, std::int32_t value) {
-  PutBigEndian(destination, offset, static_cast<std::uint16_t>(value), 2);
+  WriteBigEndian(destination, offset, static_cast<std::uint16_t>(value), 2);
 }
 
 void PutInt32(std::span<std::uint8_t> destination, std::size_t offset, std::int32_t value) {
-  PutBigEndian(destination, offset, static_cast<std::uint32_t>(value), 4);
+  WriteBigEndian(destination, offset, static_cast<std::uint32_t>(value), 4);
 }
 
 // A stored date is copied as it was read; a new database gets the product's fixed bytes.
@@ -76,7 +71,7 @@ class RecordBodies {
   // The block a field's data is appended to: it has room for the largest data a field
   // can have, so the data never moves the block.
   std::vector<std::uint8_t>& ForField() {
-    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxCount) + 1;
+    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxPalmCount) + 1;
     return BlockWithRoom(kRoomForAnyField);
   }
 
@@ -147,7 +142,7 @@ PdbWriter::~PdbWriter() = default;
 
 void PdbWriter::BeginRecord(std::size_t field_count) {
   State& s = *state_;
-  if (field_count > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
+  if (field_count > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   const std::size_t descriptor_bytes = kFieldCountSize + kFieldDescriptorSize * field_count;
   s.descriptors = s.bodies.Take(descriptor_bytes);
   PutInt16(s.bodies.At(s.descriptors), 0, static_cast<std::int32_t>(field_count));
@@ -176,7 +171,7 @@ std::int16_t PdbWriter::EndField() {
   State& s = *state_;
   std::vector<std::uint8_t>& block = *s.field_block;
   const std::size_t size = block.size() - s.field_start;
-  if (size > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
+  if (size > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   if (size % 2 != 0) block.push_back(0);
   const std::span<std::uint8_t> d =
       s.bodies.At(s.descriptors).subspan(kFieldCountSize + kFieldDescriptorSize * s.fields_ended);
@@ -208,7 +203,7 @@ std::int32_t PdbWriter::RecordCount() const {
 
 void PdbWriter::CheckHeader() const {
   const PdbWriterHeader& h = state_->header;
-  if (state_->body_sizes.size() > static_cast<std::size_t>(kMaxCount)) Raise(err::kOverflow);
+  if (state_->body_sizes.size() > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   if (h.version < std::numeric_limits<std::int16_t>::min() ||
       h.version > std::numeric_limits<std::int16_t>::max()) {
     Raise(err::kOverflow);
@@ -236,7 +231,7 @@ void WriteBytes(const PdbWriterHeader& values, const CodePage& code_page,
   PutFixedText(h.subspan(kTypeOffset, kCodeWidth), values.type, code_page);
   PutFixedText(h.subspan(kCreatorOffset, kCodeWidth), values.creator, code_page);
   const std::uint32_t seed = UniqueIdSeedAt(NowLocal());
-  PutBigEndian(h, kUniqueIdSeedOffset, seed, 4);
+  WriteBigEndian(h, kUniqueIdSeedOffset, seed, 4);
   PutInt16(h, kRecordCountOffset, static_cast<std::int32_t>(body_sizes.size()));
   out.insert(out.end(), header.begin(), header.end());
   take_piece();
@@ -246,9 +241,9 @@ void WriteBytes(const PdbWriterHeader& values, const CodePage& code_page,
   std::size_t i = 0;
   for (const std::uint32_t body_size : body_sizes) {
     std::array<std::uint8_t, kRecordEntrySize> entry{};
-    PutBigEndian(entry, kEntryOffsetField, static_cast<std::uint32_t>(c), 4);
-    PutBigEndian(entry, kEntryUniqueIdField,
-                 static_cast<std::uint32_t>((seed + i + 1) % kUniqueIdModulus), 4);
+    WriteBigEndian(entry, kEntryOffsetField, static_cast<std::uint32_t>(c), 4);
+    WriteBigEndian(entry, kEntryUniqueIdField,
+                   static_cast<std::uint32_t>((seed + i + 1) % kUniqueIdModulus), 4);
     out.insert(out.end(), entry.begin(), entry.end());
     take_piece();
     c += body_size;
