@@ -100,7 +100,7 @@ PicturePtr DecodePictureFile(std::string_view bytes, const std::string& name) {
 }
 
 PicturePtr LoadPictureFile(const std::string& path) {
-  return DecodePictureFile(ReadWholeFile(path, kMaxPictureFileBytes), path);
+  return DecodePictureFile(ReadFileBytes(path, kMaxPictureFileBytes).Text(), path);
 }
 
 std::string EncodeBmp24(const Picture& pic) {
