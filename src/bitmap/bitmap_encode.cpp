@@ -56,10 +56,19 @@ std::int32_t CeilDiv(std::int32_t a, std::int32_t b) {
 void EncodeRows8(std::vector<std::uint8_t>& bytes, std::size_t& index, const Picture& pic,
                  NearestPaletteColours& nearest) {
   // The pixels lie row by row, left to right: the order the rows are written in.
+  // Neighbouring pixels are often of one colour, whose palette index is then known already.
   const std::vector<std::uint8_t>& rgb = pic.Pixels();
   std::uint8_t* out = bytes.data() + index;
+  std::uint32_t last_colour = 0xFFFFFFFF;  // no colour: they have 24 bits
+  std::uint8_t last_index = 0;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    *out++ = nearest.Find(rgb[i], rgb[i + 1], rgb[i + 2]);
+    const std::uint32_t colour = static_cast<std::uint32_t>(rgb[i]) << 16 |
+                                 static_cast<std::uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
+    if (colour != last_colour) {
+      last_colour = colour;
+      last_index = nearest.Find(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+    *out++ = last_index;
   }
   index += rgb.size() / 3;
 }
