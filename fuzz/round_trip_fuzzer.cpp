@@ -15,6 +15,7 @@
 #include "format/field_data.h"
 #include "format/pdb_layout.h"
 #include "model/qm_field.h"
+#include "pdb/field_value_data.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/platform/code_page.h"

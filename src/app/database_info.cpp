@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "bitmap/palm_bitmap_layout.h"
+#include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_reader.h"
-#include "model/qm_field.h"
 #include "util/byte_order.h"
 #include "util/error.h"
 #include "util/platform/files.h"

@@ -1,4 +1,5 @@
 // Text data file (+ picture files) -> Palm database.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -15,14 +16,13 @@
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "bitmap/picture_file.h"
+#include "format/data_records.h"
 #include "format/field_data.h"
-#include "format/formatted_data_reader.h"
+#include "format/field_name_key.h"
+#include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "format/pdb_writer.h"
-#include "format/text_data_file.h"
-#include "model/qm_field.h"
-#include "model/qm_fields.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/limits.h"
@@ -38,6 +38,8 @@ namespace {
 // are kept.
 using LoadedPictures = std::unordered_map<std::string, PicturePtr>;
 constexpr std::size_t kPicturesKept = 16;
+// A data file larger than this is refused before it is read.
+constexpr std::uint64_t kMostDataFileBytes = 1ull << 30;
 
 // The picture at `path`, refused as soon as it is loaded when its Palm bitmap could not be
 // stored in the field anyway. Pictures are stored at 8 bits; a black-and-white picture too
@@ -70,23 +72,13 @@ struct PendingField {
   bool keep = false;
 };
 
-// Takes one field of a new record from its value in the data file. `escaped`: the value is
-// in the classic form, with \q \n \r escapes.
-void TakeValue(PendingField& field, std::int32_t code, std::string_view value, bool escaped,
+// Takes one field of a new record from its value in the data file.
+void TakeValue(PendingField& field, std::int32_t code, std::string_view value,
                const ExportOptions& options, LoadedPictures& loaded) {
   field.picture = nullptr;
   field.depth = 8;
-  if (code != kDINK) {
-    if (!escaped || value.find('\\') == std::string_view::npos) {
-      field.text.assign(value);
-    } else {
-      field.text = UnescapeValue(value);
-    }
-    return;
-  }
-  // Picture paths are never unescaped: "C:\new\x.bmp" must stay what it is.
   field.text.assign(value);
-  if (field.text.empty()) return;
+  if (code != kDINK || field.text.empty()) return;
   if (OrdinaryFileExists(field.text)) {
     field.picture = PictureFor(field.depth, field.text, loaded);
   } else if (options.status) {
@@ -145,17 +137,20 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
   // A name no field can take, or one whose key an earlier column has, fails the first
   // record at that column, as adding the field to it would.
   std::size_t bad_name = field_count;
-  std::exception_ptr name_error;
+  int name_error = 0;
   {
-    qmFields name_check(std::make_shared<const Settings>(settings));
-    for (std::size_t j = 0; j < field_count; ++j) {
-      try {
-        name_check.AddField(names[j], codes[j], 0);
-      } catch (...) {
-        bad_name = j;
-        name_error = std::current_exception();
-        break;
+    std::vector<std::string> keys;
+    std::string key;
+    for (std::size_t j = 0; j < field_count && bad_name == field_count; ++j) {
+      if (!TryFieldKey(names[j], key, code_page)) {
+        name_error = err::kInvalidCall;
+      } else if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+        name_error = err::kKeyExists;
+      } else {
+        keys.push_back(key);
+        continue;
       }
+      bad_name = j;
     }
   }
   LoadedPictures loaded;
@@ -167,12 +162,12 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
   std::exception_ptr data_failure;
   // Each record goes to the writer as bytes as soon as it is read: the largest database
   // is never held as records.
-  const auto add_record = [&](const auto& value_of, bool escaped) {
+  const auto add_record = [&](const std::vector<std::string_view>& values) {
     if (record_counter == kMaxPalmCount) Raise(err::kOverflow);
     ++record_counter;
     for (std::size_t j = 0; j < field_count; ++j) {
-      if (j == bad_name) std::rethrow_exception(name_error);
-      TakeValue(fields[j], codes[j], value_of(j), escaped, options, loaded);
+      if (j == bad_name) Raise(name_error);
+      TakeValue(fields[j], codes[j], values[j], options, loaded);
     }
     if (test_failure) return;
     std::size_t kept = 0;
@@ -209,17 +204,20 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
       data_failure = std::current_exception();
     }
   };
-  if (format.format == DataFormat::kClassic) {
-    // The file's text goes before the database is written: the two need not share memory.
-    TextDataReader reader = TextDataReader::FromFile(xdf.DataFilename(), code_page);
-    while (!reader.AtEnd()) {
-      add_record([&reader](std::size_t) { return reader.ReadValueView(); }, true);
-    }
-  } else {
-    FormattedDataReader reader(xdf.DataFilename(), format.format, names, codes, settings.regional);
-    std::vector<std::string> values;
-    while (reader.Next(values)) {
-      add_record([&values](std::size_t j) { return std::string_view(values[j]); }, false);
+  {
+    const FileBytes bytes = ReadFileBytes(xdf.DataFilename(), kMostDataFileBytes);
+    const DataColumns columns{names, codes};
+    const std::unique_ptr<DataRecordReader> reader =
+        OpenDataRecordReader(format, bytes.Text(), xdf.DataFilename(), columns, settings);
+    std::vector<std::string_view> values;
+    for (;;) {
+      try {
+        if (!reader->Next(values)) break;
+      } catch (...) {
+        ++record_counter;  // the failure is in the record after the last one read
+        throw;
+      }
+      add_record(values);
     }
   }
 

@@ -1,10 +1,10 @@
 // Palm database -> text data file, one bitmap file per picture.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/conversion_runs.h"
@@ -13,14 +13,13 @@
 #include "app/run_messages.h"
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/picture_file.h"
+#include "format/data_records.h"
 #include "format/field_data.h"
-#include "format/formatted_data_writer.h"
+#include "format/field_name_key.h"
+#include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_reader.h"
 #include "format/pdb_text.h"
-#include "format/text_data_file.h"
-#include "model/qm_field.h"
-#include "model/qm_records.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/limits.h"
@@ -34,91 +33,33 @@ using pdb::FieldTextInto;
 
 namespace {
 
+// A field of the database, as first met in its records.
+struct DatabaseField {
+  std::string name;
+  std::int16_t code = 0;
+};
+
 // Takes the columns from the database's fields when the definition has none.
-void FillDefinition(qmXDF& xdf, const PdbHeader& header, const qmFields& structure) {
+void FillDefinition(qmXDF& xdf, const PdbHeader& header, const std::vector<DatabaseField>& fields) {
   xdf.DatabaseName = header.name;
   xdf.CreatorID = header.creator;
   xdf.DataType = header.type;
-  if (structure.Count() > kMaxPalmCount) Raise(err::kOverflow);
-  xdf.SetNumFields(static_cast<std::int16_t>(structure.Count()));
+  if (fields.size() > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
+  xdf.SetNumFields(static_cast<std::int16_t>(fields.size()));
   int j = 0;
-  for (const qmFieldPtr& field : structure) {
+  for (const DatabaseField& field : fields) {
     ++j;
-    xdf.SetFieldNames(j, field->Name);
-    xdf.SetFieldTypes(j, static_cast<std::int16_t>(field->Code));
+    xdf.SetFieldNames(j, field.name);
+    xdf.SetFieldTypes(j, field.code);
   }
   xdf.IsChanged = true;
 }
 
-// One column of the data file: its name's lookup, the name its picture files take, and the
-// type code of the database's field of that name (none when the database lacks it), found
-// once for all records.
+// One column of the data file: the name its picture files take, and the type code of the
+// database's field it takes its values from (none when the database lacks it).
 struct Column {
-  qmFields::Lookup lookup;
   std::string picture_name;
   std::optional<std::int32_t> code;
-};
-
-// Which columns a stored field name fills, worked out once per name with the object
-// model's own lookup rule, and the column each field of a record fills.
-class ColumnMatcher {
- public:
-  // `settings`: the code page the fields' keys are made in, as the columns' were.
-  ColumnMatcher(const std::vector<Column>& columns, SettingsPtr settings)
-      : columns_(columns), settings_(std::move(settings)) {}
-
-  // For each column, the index of the record's field it takes (-1: none).
-  const std::vector<int>& Match(std::span<const FieldView> fields) {
-    field_of_column_.assign(columns_.size(), -1);
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      for (const int c : ColumnsOf(fields[j], j)) {
-        int& taken = field_of_column_[static_cast<std::size_t>(c)];
-        if (taken < 0) taken = static_cast<int>(j);
-      }
-    }
-    return field_of_column_;
-  }
-
- private:
-  // The columns the field at `position` (0-based) of a record fills.
-  const std::vector<int>& ColumnsOf(const FieldView& field, std::size_t position) {
-    std::uint32_t stored = 0;
-    for (const std::uint8_t b : field.name_bytes) stored = stored << 8 | b;
-    // Records mostly repeat the names in the same order: the last name at this position
-    // is tried first.
-    if (position < last_.size() && last_[position].columns != nullptr &&
-        last_[position].stored == stored) {
-      return *last_[position].columns;
-    }
-    if (position >= last_.size()) last_.resize(position + 1);
-    auto found = by_name_.find(stored);
-    if (found == by_name_.end()) {
-      std::vector<int> matched;
-      qmFields one(settings_);
-      try {
-        one.AddField(*field.name, field.code, field.size);
-      } catch (const QmError&) {
-        // A name no field can take fills no column.
-      }
-      for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (one.Find(columns_[c].lookup) != nullptr) matched.push_back(static_cast<int>(c));
-      }
-      found = by_name_.emplace(stored, std::move(matched)).first;
-    }
-    last_[position] = {stored, &found->second};
-    return found->second;
-  }
-
-  const std::vector<Column>& columns_;
-  SettingsPtr settings_;
-  // Nodes of an unordered_map stay where they are, so the pointers below stay good.
-  std::unordered_map<std::uint32_t, std::vector<int>> by_name_;
-  struct Last {
-    std::uint32_t stored = 0;
-    const std::vector<int>* columns = nullptr;
-  };
-  std::vector<Last> last_;  // by field position
-  std::vector<int> field_of_column_;
 };
 
 // The picture file of one field: a .bmp, or a .png when PNG pictures were asked for.
@@ -131,18 +72,17 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
 
 // The text of one column of one record, into `text`: empty when the database or the record
 // lacks the field; the picture file's path for a picture, the file written on the way
-// (empty when the field holds none). Returns whether the column holds pictures. `text` is
-// room kept from value to value.
-bool ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
+// (empty when the field holds none). `text` is room kept from record to record.
+void ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
                int record_number, const ImportOptions& options, const Settings& settings,
                FileWriteStep& write, std::string& text) {
   text.clear();
-  if (!column.code || field == nullptr) return false;
+  if (!column.code || field == nullptr) return;
   if (*column.code != kDINK) {
     FieldTextInto(field->code, field->data, settings, text);
-    return false;
+    return;
   }
-  if (field->code != kDINK || field->size == 0) return true;
+  if (field->code != kDINK || field->size == 0) return;
   PicturePtr picture;
   try {
     picture = DecodePalmBitmap(field->data).picture;
@@ -150,7 +90,7 @@ bool ValueText(const Column& column, const FieldView* field, const std::string& 
     // Only a salvaging import gets here: its first pass told the damage, and the field
     // is left empty.
     if (!options.salvage) throw;
-    return true;
+    return;
   }
   text = PicturePathFor(data_filename, column, record_number, options.format.pictures);
   if (options.format.pictures == PictureFormat::kPng) {
@@ -158,7 +98,6 @@ bool ValueText(const Column& column, const FieldView* field, const std::string& 
   } else {
     SavePictureFile(text, *picture, write);
   }
-  return true;
 }
 
 }  // namespace
@@ -195,91 +134,76 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   // damaged one fails before the data file is begun, and finds the database's fields in
   // the order first met. It decodes nothing but dates and keeps nothing of the records.
   const std::int32_t count = reader.RecordCount();
-  const SettingsPtr shared_settings = std::make_shared<const Settings>(settings);
-  qmRecords fields_met(shared_settings);  // only its Structure is used
+  std::vector<DatabaseField> fields_met;
+  // By key number: the type code first met (a stored code is 16 bits), or kNotMet.
+  constexpr std::int32_t kNotMet = std::numeric_limits<std::int32_t>::min();
+  std::vector<std::int32_t> code_of_key;
   std::vector<char> kept(static_cast<std::size_t>(count) + 1, 0);
   reader.BeginPass();
   for (std::int32_t i = 1; i <= count; ++i) {
     if (!reader.ReadRecord(i)) continue;
     kept[static_cast<std::size_t>(i)] = 1;
-    std::size_t position = 0;
     for (const FieldView& field : reader.Fields()) {
-      fields_met.AddToStructure(position++, *field.name, field.code, field.size);
+      if (field.key == kNoFieldKey) continue;
+      if (field.key >= code_of_key.size()) code_of_key.resize(field.key + 1, kNotMet);
+      if (code_of_key[field.key] != kNotMet) continue;
+      code_of_key[field.key] = field.code;
+      fields_met.push_back({*field.name, field.code});
     }
   }
-  const qmFields& structure = fields_met.Structure;
 
   outcome.records_in_file = count;
   status("Writing data: " + FileNameOf(xdf.DataFilename()));
-  // The data file is streamed to a temporary file, which replaces the old one only when
-  // complete; a failure on the way removes it and leaves the old file as it was.
-  const bool classic = options.format.format == DataFormat::kClassic;
-  std::unique_ptr<TextDataWriter> writer;
-  std::unique_ptr<FormattedDataWriter> formatted;  // instead of `writer` for CSV and JSON
-  if (classic) writer = std::make_unique<TextDataWriter>(xdf.DataFilename(), code_page, write);
-  if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), structure);
+  if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), fields_met);
   if (count > kMaxPalmCount) Raise(err::kOverflow);
-  std::vector<std::string> names;
-  for (int j = 1; j <= xdf.NumFields(); ++j) names.push_back(xdf.FieldNames(j));
-  const std::vector<std::string> picture_names = DistinctPictureNames(names);
+  DataColumns data_columns;
+  for (int j = 1; j <= xdf.NumFields(); ++j) data_columns.names.push_back(xdf.FieldNames(j));
+  const std::vector<std::string> picture_names = DistinctPictureNames(data_columns.names);
+  // Each column takes the field whose name has its key; the columns of each key number.
   std::vector<Column> columns;
-  for (std::size_t j = 0; j < names.size(); ++j) {
-    Column column{qmFields::Lookup(Variant(names[j]), settings), picture_names[j], std::nullopt};
-    if (const qmField* in_structure = structure.Find(column.lookup)) {
-      column.code = in_structure->Code;
+  std::vector<std::vector<std::size_t>> columns_of_key(code_of_key.size());
+  for (std::size_t c = 0; c < data_columns.names.size(); ++c) {
+    Column column{picture_names[c], std::nullopt};
+    const std::optional<std::string> key = ColumnFieldKey(data_columns.names[c], settings);
+    const std::optional<std::uint32_t> number = key ? reader.KeyNumber(*key) : std::nullopt;
+    if (number && *number < code_of_key.size() && code_of_key[*number] != kNotMet) {
+      column.code = code_of_key[*number];
+      columns_of_key[*number].push_back(c);
     }
+    data_columns.codes.push_back(column.code.value_or(xdf.FieldTypes(static_cast<int>(c) + 1)));
     columns.push_back(std::move(column));
   }
-  if (!classic) {
-    std::vector<std::int32_t> codes;
-    for (int j = 1; j <= xdf.NumFields(); ++j) {
-      codes.push_back(columns[static_cast<std::size_t>(j - 1)].code.value_or(xdf.FieldTypes(j)));
-    }
-    formatted = std::make_unique<FormattedDataWriter>(xdf.DataFilename(), options.format, names,
-                                                      std::move(codes), settings.regional, write);
-  }
+  // The data file is streamed to a temporary file, which replaces the old one only when
+  // complete; a failure on the way removes it and leaves the old file as it was.
+  const std::unique_ptr<DataRecordWriter> writer =
+      CreateDataRecordWriter(options.format, xdf.DataFilename(), data_columns, settings, write);
 
   // The second pass reads the records that passed and writes each field's text straight
   // from its bytes. The records kept passed every check above with more of the budgets
   // left, so they pass again here.
   const PdbReader::Checks layout_only{false, false};
-  ColumnMatcher matcher(columns, shared_settings);
   const std::string& data_filename = xdf.DataFilename();
-  std::string text;
   std::vector<std::string> row(columns.size());
+  std::vector<const FieldView*> field_of_column(columns.size());
   reader.BeginPass();
   for (std::int32_t i = 1; i <= count; ++i) {
     if (!kept[static_cast<std::size_t>(i)]) continue;
     reader.ReadRecord(i, layout_only);
-    const std::span<const FieldView> fields = reader.Fields();
-    const std::vector<int>& field_of_column = matcher.Match(fields);
+    // A column takes the first of the record's fields with its key.
+    std::fill(field_of_column.begin(), field_of_column.end(), nullptr);
+    for (const FieldView& field : reader.Fields()) {
+      if (field.key >= columns_of_key.size()) continue;
+      for (const std::size_t c : columns_of_key[field.key]) {
+        if (field_of_column[c] == nullptr) field_of_column[c] = &field;
+      }
+    }
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      const int f = field_of_column[c];
-      const FieldView* field = f < 0 ? nullptr : &fields[static_cast<std::size_t>(f)];
-      if (classic) {
-        if (ValueText(columns[c], field, data_filename, i, options, settings, write, text)) {
-          writer->WriteText(text);
-        } else {
-          writer->WriteEscapedText(text);
-        }
-      } else {
-        ValueText(columns[c], field, data_filename, i, options, settings, write, row[c]);
-      }
+      ValueText(columns[c], field_of_column[c], data_filename, i, options, settings, write, row[c]);
     }
-    if (!columns.empty()) {
-      if (classic) {
-        writer->EndLine();
-      } else {
-        formatted->WriteRecord(row);
-      }
-    }
+    writer->Write(row);
     ++outcome.records_written;
   }
-  if (classic) {
-    writer->Commit();
-  } else {
-    formatted->Commit();
-  }
+  writer->Commit();
   status("Data File Created: " + FileNameOf(xdf.DataFilename()));
   return outcome;
 }

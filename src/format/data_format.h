@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/qm_field.h"
+#include "format/field_types.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {

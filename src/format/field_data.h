@@ -1,5 +1,6 @@
 // One field's data as stored in a database file: decoding it into a value or straight into
-// the text an import writes, and making it from a value or from the text of a data file.
+// the text an import writes, and making it from the text of a data file. The pieces that
+// make data from values are shared with the database in memory.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/palm_palette.h"
-#include "model/qm_field.h"
 #include "util/settings.h"
 #include "util/variant.h"
 
@@ -33,30 +32,6 @@ Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
 void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
                    std::string& text);
 
-// The field holds a value that the writer stores; SaveDatabase drops the others. Empty
-// text (or blanks) in a Boolean or DIcon field counts as no value, never as a type
-// mismatch: an import writes such empty values for fields a record lacks.
-bool FieldHoldsValue(const qmField& field, const Settings& settings);
-// The same answer; for a Date, Time or Alarm field whose value is text that reads as a
-// date, `text_date` also receives that date, so that the data need not read it again.
-bool FieldHoldsValue(const qmField& field, const Settings& settings,
-                     std::optional<DateTime>& text_date);
-
-// A known type code (0..6) that the writer can store.
-bool IsStorableCode(std::int32_t code);
-
-// The field's data bytes as written, padding excluded. A Date or Alarm value given as text
-// that reads as a date is first replaced by that date. Error 6 when the data would exceed
-// 32767 bytes or a number does not fit its bytes; error 5 for a type code outside 0..6.
-std::vector<std::uint8_t> EncodeFieldData(qmField& field, const Settings& settings);
-// The same bytes, appended to `out`: the writer gathers every field's data in one buffer.
-// `text_date`, when given, is what FieldHoldsValue found the field's text to read as.
-// `nearest` matches a picture's colours to the palette; the caller keeps it from field to
-// field.
-void AppendFieldData(qmField& field, std::vector<std::uint8_t>& out, const Settings& settings,
-                     NearestPaletteColours& nearest,
-                     const std::optional<DateTime>& text_date = std::nullopt);
-
 // A field of a data file, of any type but DINK, that takes its value from `text` as
 // qmField::SetTextValue sets it: whether FieldHoldsValue would keep it (`text_date` as
 // there; a DIcon's text that is no number nor truth value is error 13, as there).
@@ -66,5 +41,17 @@ bool TextHoldsValue(std::int32_t code, std::string_view text, const RegionalSett
 void AppendTextFieldData(std::int32_t code, std::string_view text,
                          const std::optional<DateTime>& text_date, const Settings& settings,
                          std::vector<std::uint8_t>& out);
+
+// The pieces of a field's data, appended to `out`. Text: in the code page with its
+// terminating zero (error 6 past 32767 bytes). A 16-bit number: a value's number, the words
+// TRUE and FALSE as -1 and 0 (error 6 when it does not fit, 13 for other text). A 32-bit
+// number (error 6 when it does not fit), an alarm's seconds since 1904.
+void AppendTextData(std::vector<std::uint8_t>& out, std::string_view text,
+                    const Settings& settings);
+std::int16_t Int16OfValue(const Variant& value, const RegionalSettings& regional);
+void AppendInt32Data(std::vector<std::uint8_t>& out, double value);
+void AppendAlarmData(std::vector<std::uint8_t>& out, DateTime date);
+// Hour x 60 + minute of the time of day.
+std::int32_t MinuteOfDay(DateTime value);
 
 }  // namespace quillmate::pdb

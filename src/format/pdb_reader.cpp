@@ -7,10 +7,10 @@
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_layout.h"
 #include "format/field_data.h"
+#include "format/field_name_key.h"
+#include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
-#include "model/field_key.h"
-#include "model/qm_field.h"
 #include "util/byte_order.h"
 #include "util/error.h"
 #include "util/platform/files.h"
@@ -147,7 +147,6 @@ void PdbReader::CheckLayout(std::int32_t i) {
 
   // One list of fields serves every record: no allocation per record.
   fields_.resize(static_cast<std::size_t>(k));
-  keys_.resize(static_cast<std::size_t>(k));
   for (std::int16_t j = 1; j <= k; ++j) {
     const auto d = bytes_.subspan(p, kFieldDescriptorSize);
     const auto name_bytes = d.subspan(kDescriptorNameOffset, kCodeWidth);
@@ -158,7 +157,7 @@ void PdbReader::CheckLayout(std::int32_t i) {
     field.code = ReadBigEndianInt16(bytes_, p + kDescriptorCodeOffset);
     field.size = ReadBigEndianInt16(bytes_, p + kDescriptorSizeOffset);
     field.picture_damaged = false;
-    keys_[static_cast<std::size_t>(j - 1)] = known.key;
+    field.key = known.key;
     if (field.size < 0) Fail(i, j, FieldPlace(Where(i), j) + " has a negative size");
     p += kFieldDescriptorSize;
   }
@@ -195,7 +194,7 @@ void PdbReader::CheckNames(std::int32_t i) {
   ++record_stamp_;
   if (key_seen_.size() < key_numbers_.size()) key_seen_.resize(key_numbers_.size(), 0);
   for (std::size_t j = 0; j < fields_.size(); ++j) {
-    const std::uint32_t key = keys_[j];
+    const std::uint32_t key = fields_[j].key;
     const auto field = static_cast<std::int32_t>(j + 1);
     if (key == kNoKey) {
       if (!damaged_) Raise(err::kInvalidCall);
@@ -307,6 +306,12 @@ void PdbReader::ClaimPixels(std::size_t position, std::size_t size, std::int32_t
     return;
   }
   pixel_budget_ -= width * height;
+}
+
+std::optional<std::uint32_t> PdbReader::KeyNumber(const std::string& key) const {
+  const auto found = key_numbers_.find(key);
+  if (found == key_numbers_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::uint32_t RecordBodyOffset(std::span<const std::uint8_t> file, std::int32_t i) {

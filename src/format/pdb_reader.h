@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,8 @@ inline constexpr const char* kReaderErrorSource = "VUVEVEZ40";
 inline constexpr int kReaderFileNotFound = 1;  // "File not found: " + path
 inline constexpr int kReaderEncrypted = 2;     // "Database encrypted."
 inline constexpr int kReaderDamaged = 3;       // names the file and the damaged place
+
+inline constexpr std::uint32_t kNoFieldKey = std::numeric_limits<std::uint32_t>::max();
 
 // A damaged place a salvaging read found: the record (1-based), the field (1-based; 0 when
 // the record as a whole is meant), the description with its place ("record 3, field 2: its
@@ -53,6 +56,9 @@ struct PdbHeader {
 struct FieldView {
   const std::string* name = nullptr;  // its 4 bytes as text, zero characters kept
   std::span<const std::uint8_t> name_bytes;
+  // The number of its name's key in this reader: two fields are named alike when their
+  // numbers are equal. kNoFieldKey for a name without a key.
+  std::uint32_t key = 0;
   std::int16_t code = 0;
   std::int16_t size = 0;               // data bytes, padding excluded
   std::span<const std::uint8_t> data;  // `size` bytes inside the file
@@ -100,13 +106,16 @@ class PdbReader {
   bool ReadRecord(std::int32_t i, const Checks& checks);
   bool ReadRecord(std::int32_t i) { return ReadRecord(i, Checks{}); }
   std::span<const FieldView> Fields() const { return fields_; }
+  // The number FieldView::key holds for the name key `key` (field_name_key.h), when a
+  // field read so far has that key.
+  std::optional<std::uint32_t> KeyNumber(const std::string& key) const;
 
   // Raises the reader's error 3 "The database <name> is damaged: <where>.".
   [[noreturn]] void Damaged(const std::string& where) const;
 
  private:
   struct RecordLeftOut {};
-  static constexpr std::uint32_t kNoKey = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::uint32_t kNoKey = kNoFieldKey;
 
   // A field name met in the file, with its stored bytes and its key's number.
   struct KnownName {
@@ -140,7 +149,6 @@ class PdbReader {
   std::size_t budget_ = 0;
   std::int64_t pixel_budget_ = 0;
   std::vector<FieldView> fields_;
-  std::vector<std::uint32_t> keys_;  // the key number of each of fields_
   std::vector<KnownName> names_;
   std::deque<KnownName> record_names_;
   static constexpr std::size_t kNoHint = std::numeric_limits<std::size_t>::max();

@@ -5,7 +5,9 @@
 #include <functional>
 #include <limits>
 
+#include "format/data_format.h"
 #include "format/field_data.h"
+#include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "format/unique_id_seed.h"
@@ -40,12 +42,6 @@ void PutStoredDate(std::span<std::uint8_t> header, std::size_t offset, std::int3
   } else {
     PutInt32(header, offset, date);
   }
-}
-
-std::string ShownFieldName(std::string_view name) {
-  std::string shown(name);
-  std::erase(shown, '\0');
-  return shown;
 }
 
 // The records' bodies, in file order, in blocks that are never moved: one growing buffer

@@ -162,6 +162,20 @@ bool CodePageKeepsPlainAscii(const CodePage& code_page) {
 
 }  // namespace
 
+TextDataReader::TextDataReader(std::string_view bytes, const CodePage& code_page) {
+  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii(code_page)) {
+    text_ = bytes;
+  } else {
+    converted_ = code_page.FromAnsi(bytes);
+    text_ = converted_;
+  }
+}
+
+std::size_t TextDataReader::NextValuePosition() const {
+  bool line_start = at_line_start_;
+  return NextValueStart(line_start);
+}
+
 TextDataReader TextDataReader::FromFile(const std::string& path, const CodePage& code_page,
                                         std::uint64_t max_bytes) {
   FileBytes bytes = ReadFileBytes(path, max_bytes);

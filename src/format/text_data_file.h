@@ -89,10 +89,17 @@ class TextDataReader {
   // The values are read where the text is held, so the reader stays where it was made.
   TextDataReader(TextDataReader&&) = delete;
   TextDataReader& operator=(TextDataReader&&) = delete;
+  // Reads `bytes`, written in `code_page`, which must outlive the reader: plain ASCII is read
+  // where it lies, anything else from a converted copy the reader keeps.
+  TextDataReader(std::string_view bytes, const CodePage& code_page);
   // Reads the whole file, written in `code_page` (errors 53 and 75 as ReadWholeFile raises
   // them; a file larger than `max_bytes` is refused before it is read).
   static TextDataReader FromFile(const std::string& path, const CodePage& code_page,
                                  std::uint64_t max_bytes = 1ull << 30);
+
+  // The UTF-8 text being read, and where in it the next value begins.
+  std::string_view Text() const { return text_; }
+  std::size_t NextValuePosition() const;
 
   // No value is left: only blanks (and, where a line begins, line ends) remain.
   bool AtEnd() const;

@@ -6,6 +6,7 @@
 #include "util/date_range.h"
 #include "util/error.h"
 #include "util/platform/regional.h"
+#include "util/truth_words.h"
 
 namespace quillmate {
 namespace {
@@ -38,21 +39,6 @@ void AlarmText(std::string& text, const Variant& value, const RegionalSettings& 
     return;
   }
   GeneralDateOrEmpty(text, value.ToDate(regional), regional);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-bool ReadsAsTrue(std::string_view text) {
-  std::string upper(TrimBlanks(text));
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper == "TRUE" || upper == "YES" || upper == "1" || upper == "-1";
 }
 
 }  // namespace
@@ -103,7 +89,7 @@ void qmField::TextValueInto(std::string& text, const RegionalSettings& regional)
 void qmField::SetTextValue(const std::string& text) {
   switch (Code) {
     case kBoolean:
-      Value = Variant(ReadsAsTrue(text));
+      Value = Variant(IsTrueWord(text));
       break;
     case kDINK:
       break;

@@ -6,27 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "format/field_name_key.h"
+#include "format/field_types.h"
 #include "util/compact_text.h"
 #include "util/platform/code_page.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
 
 namespace quillmate {
-
-// Field type codes.
-enum FieldCode : std::int32_t {
-  kAlphaNumeric = 0,
-  kBoolean = 1,
-  kDate = 2,
-  kTime = 3,
-  kDIcon = 4,
-  kDINK = 5,
-  kAlarm = 6,
-};
-
-// "ID:" followed by the upper-case hexadecimal codes in `code_page` of the first four
-// characters of `name`. Error 5 when the name has fewer than four characters.
-std::string FieldKey(std::string_view name, const CodePage& code_page);
 
 class qmField {
  public:

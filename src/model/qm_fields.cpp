@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/field_key.h"
+#include "format/field_name_key.h"
 #include "model/list_position.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
@@ -13,11 +13,6 @@ namespace quillmate {
 namespace {
 
 constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
-
-bool StartsWithKeyMark(std::string_view text) {
-  return text.size() >= 3 && (text[0] == 'I' || text[0] == 'i') &&
-         (text[1] == 'D' || text[1] == 'd') && text[2] == ':';
-}
 
 }  // namespace
 
@@ -185,15 +180,17 @@ qmFields::Lookup::Lookup(const Variant& vntIndexKey, const Settings& settings) {
       return;
     }
     const std::string text = vntIndexKey.ToText(settings.regional);
-    const bool numeric = ParseNumber(text, settings.regional).has_value();
-    if (numeric || StartsWithKeyMark(text)) {
-      // Numeric text is a key too; no key is numeric, so it finds nothing.
-      key_ = AsciiUpper(text);
+    std::optional<std::string> key = ColumnFieldKey(text, settings);
+    if (!key) {
+      error_ = err::kInvalidCall;
       return;
     }
-    // A name of ASCII characters compares by its packed key, no key text needed.
-    packed_name_ = PackAsciiName(text);
-    if (!TryFieldKey(text, key_, settings.code_page)) error_ = err::kInvalidCall;
+    key_ = std::move(*key);
+    // A name of ASCII characters compares by its packed key, no key text needed. (Numeric
+    // text is a key too: no key is numeric, so it finds nothing.)
+    if (!IsKeyText(text) && !ParseNumber(text, settings.regional)) {
+      packed_name_ = PackAsciiName(text);
+    }
   } catch (const QmError& error) {
     error_ = error.Number();
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/field_data.h"
+#include "pdb/field_value_data.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/limits.h"

@@ -9,6 +9,7 @@
 
 #include "util/error.h"
 #include "util/platform/regional.h"
+#include "util/truth_words.h"
 
 namespace quillmate {
 
@@ -158,12 +159,7 @@ double Variant::ToDouble(const RegionalSettings& regional) const {
 
 bool Variant::ToBool(const RegionalSettings& regional) const {
   if (type_ == VarType::kText) {
-    std::string upper = UpperCase(text_);
-    auto first = upper.find_first_not_of(' ');
-    auto last = upper.find_last_not_of(' ');
-    std::string trimmed = first == std::string::npos ? "" : upper.substr(first, last - first + 1);
-    if (trimmed == "TRUE") return true;
-    if (trimmed == "FALSE") return false;
+    if (const std::optional<bool> word = TruthValueWord(text_)) return *word;
   }
   return ToDouble(regional) != 0;
 }

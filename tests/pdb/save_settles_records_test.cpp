@@ -9,6 +9,7 @@
 
 #include "format/field_data.h"
 #include "model/qm_field.h"
+#include "pdb/field_value_data.h"
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
 #include "util/platform/files.h"

@@ -24,8 +24,4 @@ std::unique_ptr<CodePageConverter> OpenCodePage(const std::string& name);
 // The system's own ANSI code page, as a name OpenCodePage takes.
 std::string SystemCodePageName();
 
-// The length of the UTF-8 character at `pos` with its code point, or 0 for a malformed
-// sequence (overlong forms, surrogates, values past U+10FFFF and cut-off sequences).
-std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp);
-
 }  // namespace quillmate

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "util/platform/ansi_code_page.h"
+#include "util/platform/utf8.h"
 
 namespace quillmate {
 namespace {

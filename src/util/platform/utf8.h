@@ -1,5 +1,6 @@
-// Small UTF-8 helpers: decoding (invalid bytes become U+FFFD), encoding, upper-casing and
-// the collation weights of case-blind comparison.
+// Small UTF-8 helpers, the one home of the program's UTF-8 rules: decoding as RFC 3629 says
+// (overlong forms, surrogates, values past U+10FFFF and cut-off sequences are malformed),
+// encoding, upper-casing and the collation weights of case-blind comparison.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,13 @@
 
 namespace quillmate {
 
+// The length of the UTF-8 character at `pos` with its code point, or 0 for a malformed
+// sequence.
+std::size_t DecodeOneUtf8(std::string_view text, std::size_t pos, char32_t& cp);
+// Every character; each byte of a malformed sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// The text holds no malformed sequence.
+bool IsValidUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t code_point);
 
 template <typename F>

@@ -1,11 +1,13 @@
-#include "model/field_key.h"
+#include "format/field_name_key.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "model/qm_field.h"
+#include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/platform/code_page.h"
+#include "util/platform/regional.h"
+#include "util/platform/utf8.h"
 
 namespace quillmate {
 namespace {
@@ -15,20 +17,9 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // Length in bytes of the UTF-8 character starting at `pos`. A malformed sequence counts as
 // a one-byte character, so every byte belongs to exactly one character.
 std::size_t CharLength(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 1;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-  }
-  if (pos + length > text.size()) return 1;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  char32_t cp = 0;
+  const std::size_t length = DecodeOneUtf8(text, pos, cp);
+  return length == 0 ? 1 : length;
 }
 
 // Appends one byte in hexadecimal: without a leading zero when it opens a character's
@@ -81,6 +72,19 @@ bool TryFieldKey(std::string_view name, std::string& key, const CodePage& code_p
 std::string FieldKey(std::string_view name, const CodePage& code_page) {
   std::string key;
   if (!TryFieldKey(name, key, code_page)) Raise(err::kInvalidCall);
+  return key;
+}
+
+bool IsKeyText(std::string_view text) {
+  return text.size() >= 3 && EqualsIgnoringAsciiCase(text.substr(0, 3), "ID:");
+}
+
+std::optional<std::string> ColumnFieldKey(std::string_view name, const Settings& settings) {
+  if (ParseNumber(name, settings.regional).has_value() || IsKeyText(name)) {
+    return AsciiUpper(name);
+  }
+  std::string key;
+  if (!TryFieldKey(name, key, settings.code_page)) return std::nullopt;
   return key;
 }
 
