@@ -263,7 +263,7 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
     const CaughtError error = DescribeCurrentException();
     EndWaiting();
     ShowRunError("Error in Line " + std::to_string(outcome.records_read) +
-                 "\rErr=" + error.description + " (" + std::to_string(error.number) + ")");
+                 "\rErr=" + error.NumberedText());
     return false;
   }
 }

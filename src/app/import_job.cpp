@@ -63,7 +63,7 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
     result.exit_status = result.outcome.Partial() ? kExitPartial : kExitSuccess;
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
-    result.error = "Error: " + error.description + " (" + std::to_string(error.number) + ")";
+    result.error = "Error: " + error.NumberedText();
     result.exit_status = kExitFailure;
   }
   return result;

@@ -230,7 +230,7 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status,
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
     EndWaiting();
-    ShowRunError("Error: " + error.description + " (" + std::to_string(error.number) + ")");
+    ShowRunError("Error: " + error.NumberedText());
     return false;
   }
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "format/data_format.h"
 #include "app/request.h"
+#include "format/data_format.h"
 
 namespace quillmate {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/conversion_runs.h"
+#include "util/error.h"
 
 namespace quillmate {
 
@@ -13,14 +14,6 @@ inline constexpr const char* kRunErrorTitle = "Unexpected Import Error!";
 inline void AddStatus(bool ShowProgress, StatusSink* status, const std::string& line) {
   if (ShowProgress && status != nullptr) status->gAddStatus(line);
 }
-
-// The number and description of the error being handled (inside a catch block): our
-// numbered errors as they are, out of memory as error 7, anything else as error 51.
-struct CaughtError {
-  int number;
-  std::string description;
-};
-CaughtError DescribeCurrentException();
 
 // Restores the normal cursor and lets pending events run.
 void EndWaiting();

@@ -1,8 +1,6 @@
 #include "app/start_up.h"
 
-#include <exception>
 #include <iostream>
-#include <new>
 
 #include "app/conversion_runs.h"
 #include "app/long_options.h"
@@ -38,17 +36,8 @@ int CommandLineRoad(const std::function<Request()>& read_request) {
 }  // namespace
 
 int ReportEscapedError() {
-  try {
-    throw;
-  } catch (const QmError& e) {
-    std::cerr << "duvoduvo: error " << e.Number() << ": " << e.Description() << "\n";
-  } catch (const std::bad_alloc&) {
-    std::cerr << "duvoduvo: error 7: Out of memory\n";
-  } catch (const std::exception& e) {
-    std::cerr << "duvoduvo: unexpected error: " << e.what() << "\n";
-  } catch (...) {
-    std::cerr << "duvoduvo: unexpected error\n";
-  }
+  const CaughtError error = DescribeCurrentException();
+  std::cerr << "duvoduvo: error " << error.number << ": " << error.description << "\n";
   return kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/run_messages.h"
 #include "ui/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
@@ -36,13 +37,6 @@ void Inform(const std::string& text) {
 
 bool IsCsvName(const std::string& path) {
   return EqualsIgnoringAsciiCase(ExtensionOf(path), ".csv");
-}
-
-std::string ErrorText(const std::exception& e) {
-  if (const auto* qm = dynamic_cast<const QmError*>(&e)) {
-    return "Error " + std::to_string(qm->Number()) + ": " + qm->Description();
-  }
-  return e.what();
 }
 
 // Marks the window busy for the lifetime of a run.
@@ -404,10 +398,12 @@ void QLMTController::ConvertNow() {
       converted = ConvertTextToPdb(*CurrentXDF_, true, this, format);
       if (converted) CurrentXDF_->IsChanged = false;
     }
-  } catch (const std::exception& e) {
+  } catch (...) {
     // The runs report their own failures; this only keeps an escaped one from ending the
     // program.
-    Ui().MessageBox(ErrorText(e), MsgIcon::kStop, MsgButtons::kOk, "Unexpected Import Error!");
+    const CaughtError error = DescribeCurrentException();
+    Ui().MessageBox("Error: " + error.NumberedText(), MsgIcon::kStop, MsgButtons::kOk,
+                    kRunErrorTitle);
   }
   if (converted) OfferToSaveDefinition();
   ResetForm();
@@ -444,10 +440,11 @@ bool QLMTController::TrySaveDefinition() {
   try {
     xdf.Save();
     return true;
-  } catch (const std::exception& e) {
-    Ui().MessageBox(
-        "The Definition file could not be saved.\rFile: " + xdf.Filename + "\r" + ErrorText(e),
-        MsgIcon::kStop, MsgButtons::kOk, kNoTitle);
+  } catch (...) {
+    const CaughtError error = DescribeCurrentException();
+    Ui().MessageBox("The Definition file could not be saved.\rFile: " + xdf.Filename +
+                        "\rError: " + error.NumberedText(),
+                    MsgIcon::kStop, MsgButtons::kOk, kNoTitle);
     return false;
   }
 }

@@ -1,5 +1,7 @@
 #include "util/error.h"
 
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace quillmate {
@@ -39,6 +41,20 @@ void Raise(int number) {
 
 void Raise(int number, std::string description, std::string source) {
   throw QmError(number, std::move(description), std::move(source));
+}
+
+CaughtError DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const QmError& error) {
+    return {error.Number(), error.Description()};
+  } catch (const std::bad_alloc&) {
+    return {7, "Out of memory"};
+  } catch (const std::exception& error) {
+    return {51, std::string("Internal error: ") + error.what()};
+  } catch (...) {
+    return {51, "Internal error"};
+  }
 }
 
 }  // namespace quillmate

@@ -43,4 +43,16 @@ std::string ClassicDescription(int number);
 [[noreturn]] void Raise(int number, std::string description,
                         std::string source = kDefaultErrorSource);
 
+// The number and description of the error being handled, the one way every front end
+// turns a failure into words (call inside a catch block): our numbered errors as they are,
+// running out of memory as error 7 "Out of memory", anything else as error 51 "Internal
+// error".
+struct CaughtError {
+  int number;
+  std::string description;
+  // "Description (number)", as the runs' error boxes show it.
+  std::string NumberedText() const { return description + " (" + std::to_string(number) + ")"; }
+};
+CaughtError DescribeCurrentException();
+
 }  // namespace quillmate

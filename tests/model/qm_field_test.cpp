@@ -162,5 +162,14 @@ TEST(FieldStoredTextTest, IsTheValueTextWithOneZeroCharacter) {
             std::string("5\0", 2));
 }
 
+TEST(QmFieldKey, FollowsItsName) {
+  const CodePage code_page_;
+  qmField field;
+  field.Name = "Date";
+  EXPECT_EQ(field.Key(code_page_), "ID:44617465");
+  field.Name = "x";
+  EXPECT_EQ(test::ErrorNumberOf([&] { field.Key(code_page_); }), 5);
+}
+
 }  // namespace
 }  // namespace quillmate

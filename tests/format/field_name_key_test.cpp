@@ -1,9 +1,11 @@
+#include "format/field_name_key.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "model/qm_field.h"
-#include "model_test_support.h"
+#include "model/model_test_support.h"
 #include "util/platform/code_page.h"
 
 namespace quillmate {
@@ -78,12 +80,31 @@ TEST_F(FieldKeyTest, DoubleByteCharacterGivesItsTwoByteCode) {
             "ID:616282A063");
 }
 
-TEST_F(FieldKeyTest, FieldKeyOfTheFieldFollowsItsName) {
-  qmField field;
-  field.Name = "Date";
-  EXPECT_EQ(field.Key(code_page_), "ID:44617465");
-  field.Name = "x";
-  EXPECT_EQ(ErrorNumberOf([&] { field.Key(code_page_); }), 5);
+TEST(ColumnFieldKey, ANameFindsItsKeyNumbersAndKeysFindNone) {
+  const Settings settings;
+  struct Case {
+    std::string column;
+    std::optional<std::string> key;
+  };
+  const Case cases[] = {
+      {"Date", "ID:44617465"},
+      {"date", "ID:64617465"},  // keys keep case: "date" is not "Date"
+      {"1234", "1234"},         // reads as a number: a key itself, no field has it
+      {" 12 ", " 12 "},         // so do numbers with blanks around
+      {"id:1", "ID:1"},         // a key in any case, upper-cased
+      {"ID:44617465", "ID:44617465"},
+      {"AB", std::nullopt},  // too short for a key
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColumnFieldKey(c.column, settings), c.key) << c.column;
+  }
+}
+
+TEST(ColumnFieldKey, ReadsNumbersByTheRegionalForms) {
+  Settings settings;
+  settings.regional.decimal_separator = ',';
+  EXPECT_EQ(ColumnFieldKey("1,5x", settings), std::optional<std::string>("ID:312C3578"));
+  EXPECT_EQ(ColumnFieldKey("12,5", settings), std::optional<std::string>("12,5"));
 }
 
 }  // namespace
