@@ -8,14 +8,13 @@
 
 #include "app/command_line.h"
 #include "app/request.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "util/error.h"
 #include "util/platform/user_interface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillmate;
-  ScriptedUserInterface ui;
-  ScopedUi scoped(ui);
+  ScriptedFrontEnd ui;
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     const clsCommandLine line(text);
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (line.IsSwitch(i) != (!item.empty() && (item[0] == '-' || item[0] == '/'))) std::abort();
     }
     if (!line.Item(line.Count() + 1).empty()) std::abort();
-    const Request request = ReadRequest(line);
+    const Request request = ReadRequest(line, ui);
     if (request.IsComplete() && request.file.empty()) std::abort();
   } catch (const QmError&) {
   }
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   args.push_back(current);
-  const Request request = ReadRequestFromArgs(args);
+  const Request request = ReadRequestFromArgs(args, ui);
   if (request.mode == RequestMode::kNone && request.IsComplete()) std::abort();
   return 0;
 }

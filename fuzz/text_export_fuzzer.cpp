@@ -15,7 +15,7 @@
 #include "bitmap/picture_file.h"
 #include "format/qm_xdf.h"
 #include "pdb/qm_database.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "util/error.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
@@ -60,8 +60,7 @@ struct Scene {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Scene scene;
-  ScriptedUserInterface ui;
-  ScopedUi scoped(ui);
+  ScriptedFrontEnd ui;
   std::FILE* f = std::fopen(scene.data_file.c_str(), "wb");
   if (f == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove(scene.database);
 
   qmXDF xdf = scene.xdf;
-  const bool converted = ConvertTextToPdb(xdf, false);
+  const bool converted = ConvertTextToPdb(xdf, false, ui);
   if (converted != OrdinaryFileExists(scene.database)) {
     std::fprintf(stderr, "the run says %d but the database %s\n", converted,
                  converted ? "is missing" : "was written");

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "app/front_end.h"
 #include "format/data_format.h"
 #include "format/qm_xdf.h"
 #include "util/platform/files.h"
@@ -14,14 +14,6 @@
 namespace quillmate {
 
 struct ExportOptions {
-  // Told each status line of the run ("Graphic not found: ..." among them); may be empty.
-  std::function<void(const std::string&)> status;
-  // Told the line saying the database's name was cut to what its header keeps; may be
-  // empty.
-  std::function<void(const std::string&)> name_shortened;
-  // Called before each record's data is made, so a long export can keep a window alive;
-  // may be empty.
-  std::function<void()> each_record;
   // The data file's form (classic, CSV, JSON).
   FormatOptions format;
   // Puts the bytes of the database file; null: the system's.
@@ -37,13 +29,18 @@ struct ExportOutcome {
 // Exports the definition's data file into its database. Raises on failure; the database is
 // replaced only when complete, so a failure leaves an older one as it was. `outcome` is
 // kept up to date as the run goes, so after a failure it counts the record the failure
-// stopped in. Uses no user-interface service. The definition's settings give the code
-// page of the database's text and the regional forms of dates.
-void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome);
+// stopped in. Tells `front_end` its status lines ("Graphic not found: ..." among them), its
+// progress, and a database name cut to what the header keeps; shows no box. The
+// definition's settings give the code page of the database's text and the regional forms
+// of dates.
+void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome,
+                    FrontEnd& front_end);
 
+// The same, telling nobody.
 inline ExportOutcome ExportDatabase(qmXDF& xdf, const ExportOptions& options = {}) {
   ExportOutcome outcome;
-  ExportDatabase(xdf, options, outcome);
+  SilentFrontEnd silent;
+  ExportDatabase(xdf, options, outcome, silent);
   return outcome;
 }
 

@@ -1,7 +1,6 @@
 // Text data file (+ picture files) -> Palm database.
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +26,6 @@
 #include "util/file_names.h"
 #include "util/limits.h"
 #include "util/platform/files.h"
-#include "util/platform/user_interface.h"
 
 namespace quillmate {
 
@@ -73,36 +71,31 @@ struct PendingField {
 };
 
 // Takes one field of a new record from its value in the data file.
-void TakeValue(PendingField& field, std::int32_t code, std::string_view value,
-               const ExportOptions& options, LoadedPictures& loaded) {
+void TakeValue(PendingField& field, std::int32_t code, std::string_view value, FrontEnd& front_end,
+               LoadedPictures& loaded) {
   field.picture = nullptr;
   field.depth = 8;
   field.text.assign(value);
   if (code != kDINK || field.text.empty()) return;
   if (OrdinaryFileExists(field.text)) {
     field.picture = PictureFor(field.depth, field.text, loaded);
-  } else if (options.status) {
-    options.status("Graphic not found: " + FileNameOf(field.text));
+  } else {
+    front_end.Status("Graphic not found: " + FileNameOf(field.text));
   }
 }
 
 // A database keeps at most 31 bytes of its name; a longer name is cut, and said so, since
 // the device shows the name the user chose.
-void ReportShortenedName(const std::string& name, const CodePage& code_page,
-                         const ExportOptions& options) {
+void ReportShortenedName(const std::string& name, const CodePage& code_page, FrontEnd& front_end) {
   if (pdb::NameFitsHeader(name, code_page)) return;
   const std::string kept = code_page.FromAnsi(code_page.ToAnsiFitting(name, pdb::kNameWidth - 1));
-  if (options.name_shortened) {
-    options.name_shortened("Database name shortened to 31 bytes: '" + kept + "'");
-  }
+  front_end.NotCarried("Database name shortened to 31 bytes: '" + kept + "'");
 }
 
 }  // namespace
 
-void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome) {
-  const auto status = [&options](const std::string& line) {
-    if (options.status) options.status(line);
-  };
+void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome,
+                    FrontEnd& front_end) {
   const FormatOptions& format = options.format;
   std::int32_t& record_counter = outcome.records_read;
   record_counter = 0;
@@ -110,7 +103,7 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
   const CodePage& code_page = settings.code_page;
   PdbWriterHeader header;
   header.name = pdb::FirstCharacters(xdf.DatabaseName, pdb::kNameWidth);
-  ReportShortenedName(xdf.DatabaseName, code_page, options);
+  ReportShortenedName(xdf.DatabaseName, code_page, front_end);
   header.creator = pdb::FirstCharacters(xdf.CreatorID, pdb::kCodeWidth);
   header.type = xdf.DataType;
   header.modification_number = 1;
@@ -126,7 +119,7 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
                                  xdf.DataFilename() + "' cannot be read");
   }
 
-  status("Reading data file: " + FileNameOf(xdf.DataFilename()));
+  front_end.Status("Reading data file: " + FileNameOf(xdf.DataFilename()));
   const auto field_count = static_cast<std::size_t>(xdf.NumFields());
   std::vector<std::string> names;
   std::vector<std::int32_t> codes;
@@ -167,7 +160,7 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
     ++record_counter;
     for (std::size_t j = 0; j < field_count; ++j) {
       if (j == bad_name) Raise(name_error);
-      TakeValue(fields[j], codes[j], values[j], options, loaded);
+      TakeValue(fields[j], codes[j], values[j], front_end, loaded);
     }
     if (test_failure) return;
     std::size_t kept = 0;
@@ -186,7 +179,7 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
     }
     if (data_failure) return;
     try {
-      if (options.each_record) options.each_record();
+      front_end.Progress(record_counter, 0);
       writer.BeginRecord(kept);
       for (std::size_t j = 0; j < field_count; ++j) {
         const PendingField& field = fields[j];
@@ -221,7 +214,7 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
     }
   }
 
-  status("Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
+  front_end.Status("Writing Palm database: " + FileNameOf(xdf.PDBFilename()));
   if (test_failure) std::rethrow_exception(test_failure);
   writer.CheckHeader();
   if (data_failure) std::rethrow_exception(data_failure);
@@ -230,40 +223,29 @@ void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& out
   writer.Save(xdf.PDBFilename(), options.write != nullptr ? *options.write : SystemFileWrite());
 }
 
-bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, StatusSink* status,
+bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
                       const FormatOptions& format) {
-  Ui().SetWaitCursor(true);
-  Ui().ProcessPendingEvents();
+  front_end.SetWaitCursor(true);
+  front_end.ProcessPendingEvents();
   ExportOutcome outcome;
   try {
     ExportOptions options;
     options.format = format;
-    options.status = [ShowProgress, status](const std::string& line) {
-      AddStatus(ShowProgress, status, line);
-    };
-    options.name_shortened = [ShowProgress, status](const std::string& line) {
-      if (ShowProgress) {
-        AddStatus(ShowProgress, status, line);
-      } else {
-        std::cerr << "duvoduvo: " << line << "\n";
-      }
-    };
-    // Pending window events run once per record so a long export keeps the window alive.
-    options.each_record = [] { Ui().ProcessPendingEvents(); };
-    ExportDatabase(xdf, options, outcome);
+    WithoutStatusLines quiet(front_end);
+    ExportDatabase(xdf, options, outcome, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
     if (ShowProgress) {
-      AddStatus(ShowProgress, status, "File Export Complete!");
-      Ui().MessageBox("File Export Complete!  " + std::to_string(outcome.records_read) +
-                          " records exported into '" + xdf.PDBFilename() + "'",
-                      MsgIcon::kNone, MsgButtons::kOk, "");
+      front_end.Status("File Export Complete!");
+      front_end.MessageBox("File Export Complete!  " + std::to_string(outcome.records_read) +
+                               " records exported into '" + xdf.PDBFilename() + "'",
+                           MsgIcon::kNone, MsgButtons::kOk, "");
     }
-    EndWaiting();
+    EndWaiting(front_end);
     return true;
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
-    EndWaiting();
-    ShowRunError("Error in Line " + std::to_string(outcome.records_read) +
-                 "\rErr=" + error.NumberedText());
+    EndWaiting(front_end);
+    ShowRunError(front_end, "Error in Line " + std::to_string(outcome.records_read) +
+                                "\rErr=" + error.NumberedText());
     return false;
   }
 }

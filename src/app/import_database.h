@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/front_end.h"
 #include "format/data_format.h"
 #include "format/pdb_reader.h"
 #include "format/qm_xdf.h"
@@ -20,10 +20,6 @@ struct ImportOptions {
   // Leave out the records that cannot be read (and empty the pictures that cannot be
   // decoded) instead of failing the whole import.
   bool salvage = false;
-  // Told each damaged place as it is found (salvage only); may be empty.
-  std::function<void(const ReadDamage&)> damaged;
-  // Told each status line of the run; may be empty.
-  std::function<void(const std::string&)> status;
   // The data file's form (classic, CSV, JSON) and the pictures' (BMP, PNG).
   FormatOptions format;
   // Puts the bytes of every file the run writes (data file, pictures); null: the system's.
@@ -43,8 +39,11 @@ struct ImportOutcome {
 
 // Imports the database `xdf` names into its data file, filling an empty definition from the
 // database. Raises on failure; the data file is replaced only when complete, so a failure
-// leaves an older one as it was. Uses no user-interface service.
-// `settings` gives the code page of the database's text and the regional forms of dates.
+// leaves an older one as it was. Tells `front_end` its status lines, its progress and,
+// salvaging, each damaged place as it is found; shows no box. The definition's settings
+// give the code page of the database's text and the regional forms of dates.
+ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options, FrontEnd& front_end);
+// The same, telling nobody.
 ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options = {});
 
 }  // namespace quillmate

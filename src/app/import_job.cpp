@@ -33,8 +33,12 @@ std::string DataFileFor(const std::string& database, const std::string& output_f
   return output_folder.empty() ? folder + name : JoinPath(folder, name);
 }
 
-ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
-                             const std::function<void(const ReadDamage&)>& damaged) {
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings) {
+  SilentFrontEnd silent;
+  return RunImportJob(job, settings, silent);
+}
+
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, FrontEnd& front_end) {
   ImportJobResult result;
   try {
     qmXDF xdf(settings);
@@ -51,10 +55,9 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
     if (!job.output_folder.empty()) MakeOutputFolder(job.output_folder);
     ImportOptions options;
     options.salvage = job.salvage;
-    options.damaged = damaged;
     options.format = job.format;
     options.write = job.write;
-    result.outcome = ImportDatabase(xdf, options);
+    result.outcome = ImportDatabase(xdf, options, front_end);
     if (job.save_definition) {
       xdf.Filename = DefinitionFileFor(xdf.DataFilename());
       xdf.Save(job.write != nullptr ? *job.write : SystemFileWrite());

@@ -3,7 +3,6 @@
 // the single import of -i and by every file of a batch. Uses no user-interface service.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/import_database.h"
@@ -34,9 +33,10 @@ struct ImportJobResult {
 std::string DataFileFor(const std::string& database, const std::string& output_folder,
                         DataFormat format = DataFormat::kClassic);
 
-// Runs the job with `settings`; never raises. `damaged` (may be empty) is told each damaged
-// place salvage finds.
-ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
-                             const std::function<void(const ReadDamage&)>& damaged = {});
+// Runs the job with `settings`; never raises. `front_end` is told what the import tells
+// (each damaged place salvage finds among it).
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, FrontEnd& front_end);
+// The same, telling nobody.
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings);
 
 }  // namespace quillmate

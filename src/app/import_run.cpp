@@ -25,7 +25,6 @@
 #include "util/limits.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
-#include "util/platform/user_interface.h"
 
 namespace quillmate {
 
@@ -112,20 +111,17 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
   return records;
 }
 
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options, FrontEnd& front_end) {
   const Settings& settings = xdf.XdfSettings();
   FileWriteStep& write = options.write != nullptr ? *options.write : SystemFileWrite();
-  const auto status = [&options](const std::string& line) {
-    if (options.status) options.status(line);
-  };
-  status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
+  front_end.Status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
   ImportOutcome outcome;
   const CodePage& code_page = settings.code_page;
   const FileBytes contents = PdbReader::ReadFile(xdf.PDBFilename());
   PdbReader reader(contents.Bytes(), xdf.PDBFilename(), code_page);
   if (options.salvage) {
     reader.SalvageInto([&](const ReadDamage& damage) {
-      if (options.damaged) options.damaged(damage);
+      front_end.Damage(damage);
       outcome.damage.push_back(damage);
     });
   }
@@ -153,7 +149,7 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
   }
 
   outcome.records_in_file = count;
-  status("Writing data: " + FileNameOf(xdf.DataFilename()));
+  front_end.Status("Writing data: " + FileNameOf(xdf.DataFilename()));
   if (xdf.NumFields() == 0) FillDefinition(xdf, reader.Header(), fields_met);
   if (count > kMaxPalmCount) Raise(err::kOverflow);
   DataColumns data_columns;
@@ -202,35 +198,40 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
     }
     writer->Write(row);
     ++outcome.records_written;
+    front_end.Progress(i, count);
   }
   writer->Commit();
-  status("Data File Created: " + FileNameOf(xdf.DataFilename()));
+  front_end.Status("Data File Created: " + FileNameOf(xdf.DataFilename()));
   return outcome;
 }
 
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, StatusSink* status,
+ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+  SilentFrontEnd silent;
+  return ImportDatabase(xdf, options, silent);
+}
+
+bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
                       const FormatOptions& format) {
-  Ui().SetWaitCursor(true);
-  Ui().ProcessPendingEvents();
+  front_end.SetWaitCursor(true);
+  front_end.ProcessPendingEvents();
   try {
     ImportOptions options;
     options.format = format;
-    options.status = [ShowProgress, status](const std::string& line) {
-      AddStatus(ShowProgress, status, line);
-    };
-    const ImportOutcome outcome = ImportDatabase(xdf, options);
+    WithoutStatusLines quiet(front_end);
+    const ImportOutcome outcome =
+        ImportDatabase(xdf, options, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
     if (ShowProgress) {
-      Ui().MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
-                          std::to_string(outcome.records_in_file) + " records imported into '" +
-                          xdf.DataFilename() + "'.",
-                      MsgIcon::kInformation, MsgButtons::kOk, "");
+      front_end.MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
+                               std::to_string(outcome.records_in_file) +
+                               " records imported into '" + xdf.DataFilename() + "'.",
+                           MsgIcon::kInformation, MsgButtons::kOk, "");
     }
-    EndWaiting();
+    EndWaiting(front_end);
     return true;
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
-    EndWaiting();
-    ShowRunError("Error: " + error.NumberedText());
+    EndWaiting(front_end);
+    ShowRunError(front_end, "Error: " + error.NumberedText());
     return false;
   }
 }

@@ -125,7 +125,7 @@ bool UsesLongOptions(const std::vector<std::string>& args) {
   return false;
 }
 
-CommandOptions ReadCommandOptions(const std::vector<std::string>& args) {
+CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInterface& ui) {
   CommandOptions options;
   std::vector<std::string> classic;  // items read as the classic road reads them
   bool output_given = false;
@@ -201,7 +201,7 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args) {
     options.mode = OptionMode::kVersion;
     return options;
   }
-  options.request = ReadRequestFromArgs(classic);
+  options.request = ReadRequestFromArgs(classic, ui);
   CheckCombination(options, output_given, jobs_given);
   CheckFormat(options, format);
   options.format = format.format;

@@ -36,7 +36,7 @@ struct OptionError {
 bool UsesLongOptions(const std::vector<std::string>& args);
 // Reads the arguments; raises OptionError for an unknown option, a missing value or options
 // that do not go together. Other one-letter switches show the usage box, as always.
-CommandOptions ReadCommandOptions(const std::vector<std::string>& args);
+CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInterface& ui);
 
 // The text of --help: the classic lines and every long option.
 std::string HelpText();

@@ -18,16 +18,12 @@ namespace quillmate {
 namespace {
 
 // -i with long options: one import, told on standard error when it salvages.
-int RunImport(const CommandOptions& options, const Settings& settings) {
+int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd& front_end) {
   const ImportJob job{options.request.file, options.output_folder, options.salvage,
                       options.save_definition, options.format};
-  const auto damaged = [](const ReadDamage& damage) {
-    std::cerr << "duvoduvo: " << damage.description
-              << (damage.record_skipped ? " (record left out)" : "") << "\n";
-  };
-  const ImportJobResult result = RunImportJob(job, settings, damaged);
+  const ImportJobResult result = RunImportJob(job, settings, front_end);
   if (result.exit_status == kExitFailure) {
-    ShowRunError(result.error);  // as the classic import reports it
+    ShowRunError(front_end, result.error);  // as the classic import reports it
     return kExitFailure;
   }
   if (result.outcome.Partial()) {
@@ -54,7 +50,7 @@ Settings SettingsOf(const CommandOptions& options) {
   }
 }
 
-int RunOptions(const CommandOptions& options) {
+int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
   const Settings settings = SettingsOf(options);
   switch (options.mode) {
     case OptionMode::kHelp:
@@ -88,15 +84,17 @@ int RunOptions(const CommandOptions& options) {
       break;
   }
   if (!options.request.IsComplete()) return kExitIncomplete;
-  if (options.request.mode == RequestMode::kImport) return RunImport(options, settings);
-  return RunRequest(options.request, settings, options.format);
+  if (options.request.mode == RequestMode::kImport) {
+    return RunImport(options, settings, front_end);
+  }
+  return RunRequest(options.request, settings, front_end, options.format);
 }
 
 }  // namespace
 
-int RunLongOptions(const std::vector<std::string>& args) {
+int RunLongOptions(const std::vector<std::string>& args, FrontEnd& front_end) {
   try {
-    return RunOptions(ReadCommandOptions(args));
+    return RunOptions(ReadCommandOptions(args, front_end), front_end);
   } catch (const OptionError& error) {
     std::cerr << "duvoduvo: " << error.text << " (duvoduvo --help lists the options)\n";
     return kExitIncomplete;

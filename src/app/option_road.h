@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/front_end.h"
+
 namespace quillmate {
 
 // Runs the command line `args` (which UsesLongOptions accepted) and returns the exit status.
-int RunLongOptions(const std::vector<std::string>& args);
+int RunLongOptions(const std::vector<std::string>& args, FrontEnd& front_end);
 
 }  // namespace quillmate

@@ -10,7 +10,7 @@ namespace quillmate {
 namespace {
 
 // Applies one item to the request; `is_switch` says whether the item is a switch.
-void ApplyItem(Request& request, const std::string& item, bool is_switch) {
+void ApplyItem(Request& request, const std::string& item, bool is_switch, UserInterface& ui) {
   if (!is_switch) {
     request.file = item;  // a later file argument replaces an earlier one
     return;
@@ -21,7 +21,7 @@ void ApplyItem(Request& request, const std::string& item, bool is_switch) {
   } else if (letter == 'e') {
     request.mode = RequestMode::kExport;
   } else {
-    ShowUsage();
+    ShowUsage(ui);
   }
 }
 
@@ -36,26 +36,28 @@ std::string UsageText() {
          "DUVODuvo -e \"C:\\Palm\\Backup\\My App Data.xdf\"";
 }
 
-void ShowUsage() {
-  Ui().MessageBox(UsageText(), MsgIcon::kInformation, MsgButtons::kOk, kUsageTitle);
+void ShowUsage(UserInterface& ui) {
+  ui.MessageBox(UsageText(), MsgIcon::kInformation, MsgButtons::kOk, kUsageTitle);
 }
 
-Request ReadRequest(const clsCommandLine& command_line) {
+Request ReadRequest(const clsCommandLine& command_line, UserInterface& ui) {
   Request request;
   for (int index = 1; index <= command_line.Count(); ++index) {
-    ApplyItem(request, command_line.Item(index), command_line.IsSwitch(index));
+    ApplyItem(request, command_line.Item(index), command_line.IsSwitch(index), ui);
   }
   return request;
 }
 
-Request ReadRequestFromArgumentText(const std::string& argument_text) {
+Request ReadRequestFromArgumentText(const std::string& argument_text, UserInterface& ui) {
   const clsCommandLine command_line(argument_text);
-  return ReadRequest(command_line);
+  return ReadRequest(command_line, ui);
 }
 
-Request ReadRequestFromArgs(const std::vector<std::string>& args) {
+Request ReadRequestFromArgs(const std::vector<std::string>& args, UserInterface& ui) {
   Request request;
-  for (const std::string& item : args) ApplyItem(request, item, !item.empty() && item[0] == '-');
+  for (const std::string& item : args) {
+    ApplyItem(request, item, !item.empty() && item[0] == '-', ui);
+  }
   return request;
 }
 

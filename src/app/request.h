@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/platform/user_interface.h"
+
 namespace quillmate {
 
 class clsCommandLine;
@@ -22,15 +24,16 @@ struct Request {
 // The usage box's title and text (six lines joined by CR).
 inline constexpr const char* kUsageTitle = "Command Line Parameters";
 std::string UsageText();
-// Shows the usage box through the user-interface service.
-void ShowUsage();
+// Shows the usage box.
+void ShowUsage(UserInterface& ui);
 
+// Each reader shows the usage box through `ui` for a switch it does not know.
 // Windows rules: the items of a split argument text; '-' and '/' mark switches.
-Request ReadRequest(const clsCommandLine& command_line);
+Request ReadRequest(const clsCommandLine& command_line, UserInterface& ui);
 // The argument text split by clsCommandLine, then read as above.
-Request ReadRequestFromArgumentText(const std::string& argument_text);
+Request ReadRequestFromArgumentText(const std::string& argument_text, UserInterface& ui);
 // POSIX rules: the arguments as the shell split them; only '-' marks a switch, since every
 // absolute path begins with '/'.
-Request ReadRequestFromArgs(const std::vector<std::string>& args);
+Request ReadRequestFromArgs(const std::vector<std::string>& args, UserInterface& ui);
 
 }  // namespace quillmate

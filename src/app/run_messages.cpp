@@ -1,17 +1,14 @@
 #include "app/run_messages.h"
 
-#include "util/error.h"
-#include "util/platform/user_interface.h"
-
 namespace quillmate {
 
-void EndWaiting() {
-  Ui().SetWaitCursor(false);
-  Ui().ProcessPendingEvents();
+void EndWaiting(UserInterface& ui) {
+  ui.SetWaitCursor(false);
+  ui.ProcessPendingEvents();
 }
 
-void ShowRunError(const std::string& text) {
-  Ui().MessageBox(text, MsgIcon::kStop, MsgButtons::kOk, kRunErrorTitle);
+void ShowRunError(UserInterface& ui, const std::string& text) {
+  ui.MessageBox(text, MsgIcon::kStop, MsgButtons::kOk, kRunErrorTitle);
 }
 
 }  // namespace quillmate

@@ -3,22 +3,17 @@
 
 #include <string>
 
-#include "app/conversion_runs.h"
+#include "app/front_end.h"
 #include "util/error.h"
 
 namespace quillmate {
 
 inline constexpr const char* kRunErrorTitle = "Unexpected Import Error!";
 
-// Appends a status line when the run shows progress and has somewhere to show it.
-inline void AddStatus(bool ShowProgress, StatusSink* status, const std::string& line) {
-  if (ShowProgress && status != nullptr) status->gAddStatus(line);
-}
-
 // Restores the normal cursor and lets pending events run.
-void EndWaiting();
+void EndWaiting(UserInterface& ui);
 
 // The stop box both runs show on failure.
-void ShowRunError(const std::string& text);
+void ShowRunError(UserInterface& ui, const std::string& text);
 
 }  // namespace quillmate

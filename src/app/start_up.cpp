@@ -23,11 +23,11 @@ int WindowRoad(const std::function<int()>& window_road) {
 
 // Reads the request and runs it; an error that escapes the run is reported here with its
 // number and description.
-int CommandLineRoad(const std::function<Request()>& read_request) {
+int CommandLineRoad(const std::function<Request()>& read_request, FrontEnd& front_end) {
   try {
     const Request request = read_request();
     if (!request.IsComplete()) return kExitIncomplete;
-    return RunRequest(request, Settings::FromEnvironment());
+    return RunRequest(request, Settings::FromEnvironment(), front_end);
   } catch (...) {
     return ReportEscapedError();
   }
@@ -41,7 +41,8 @@ int ReportEscapedError() {
   return kExitFailure;
 }
 
-int RunRequest(const Request& request, const Settings& settings, const FormatOptions& format) {
+int RunRequest(const Request& request, const Settings& settings, FrontEnd& front_end,
+               const FormatOptions& format) {
   qmXDF xdf(settings);
   bool converted = false;
   switch (request.mode) {
@@ -54,11 +55,11 @@ int RunRequest(const Request& request, const Settings& settings, const FormatOpt
       } else {
         xdf.Load(request.file);  // an unreadable definition is reported by the caller
       }
-      converted = ConvertPdbToText(xdf, false, nullptr, format);
+      converted = ConvertPdbToText(xdf, false, front_end, format);
       break;
     case RequestMode::kExport:
       xdf.Load(request.file);
-      converted = ConvertTextToPdb(xdf, false, nullptr, format);
+      converted = ConvertTextToPdb(xdf, false, front_end, format);
       break;
     case RequestMode::kNone:
       return kExitIncomplete;
@@ -66,16 +67,29 @@ int RunRequest(const Request& request, const Settings& settings, const FormatOpt
   return converted ? kExitSuccess : kExitFailure;
 }
 
-int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
+int Main(const std::vector<std::string>& args, const std::function<int()>& window_road,
+         FrontEnd& front_end) {
   if (args.empty()) return WindowRoad(window_road);
-  if (UsesLongOptions(args)) return RunLongOptions(args);
-  return CommandLineRoad([&args] { return ReadRequestFromArgs(args); });
+  if (UsesLongOptions(args)) return RunLongOptions(args, front_end);
+  return CommandLineRoad([&] { return ReadRequestFromArgs(args, front_end); }, front_end);
+}
+
+int Main(const std::vector<std::string>& args, const std::function<int()>& window_road) {
+  ConsoleFrontEnd console;
+  return Main(args, window_road, console);
+}
+
+int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road,
+                         FrontEnd& front_end) {
+  if (argument_text.empty()) return WindowRoad(window_road);
+  return CommandLineRoad([&] { return ReadRequestFromArgumentText(argument_text, front_end); },
+                         front_end);
 }
 
 int MainFromArgumentText(const std::string& argument_text,
                          const std::function<int()>& window_road) {
-  if (argument_text.empty()) return WindowRoad(window_road);
-  return CommandLineRoad([&argument_text] { return ReadRequestFromArgumentText(argument_text); });
+  ConsoleFrontEnd console;
+  return MainFromArgumentText(argument_text, window_road, console);
 }
 
 }  // namespace quillmate

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/front_end.h"
 #include "app/request.h"
 #include "format/data_format.h"
 #include "util/settings.h"
@@ -19,20 +20,24 @@ inline constexpr int kExitIncomplete = 2;  // no conversion ran: no mode or no f
 inline constexpr int kExitPartial = 3;     // --salvage left records out or pictures empty
 
 // `args` are the program's arguments as the shell split them (POSIX rules). With none, the
-// window road runs (`window_road`, when this build has a window). Messages go through the
-// user-interface service, which is the console on this road. The settings are read here,
-// once, from the environment (the long options may choose the code page instead), and
-// passed to the run.
+// window road runs (`window_road`, when this build has a window). Messages go to
+// `front_end`, the console unless given. The settings are read here, once, from the
+// environment (the long options may choose the code page instead), and passed to the run.
+int Main(const std::vector<std::string>& args, const std::function<int()>& window_road,
+         FrontEnd& front_end);
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road);
 // The same from a Windows argument text, split by clsCommandLine.
+int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road,
+                         FrontEnd& front_end);
 int MainFromArgumentText(const std::string& argument_text, const std::function<int()>& window_road);
 
 // Inside a catch block: says on standard error what escaped a run ("duvoduvo: error N:
 // description") and returns kExitFailure.
 int ReportEscapedError();
 
-// Runs the conversion of a complete request with `settings` and returns its exit status;
-// `format` is the data file's form (the long options').
-int RunRequest(const Request& request, const Settings& settings, const FormatOptions& format = {});
+// Runs the conversion of a complete request with `settings`, telling `front_end`, and
+// returns its exit status; `format` is the data file's form (the long options').
+int RunRequest(const Request& request, const Settings& settings, FrontEnd& front_end,
+               const FormatOptions& format = {});
 
 }  // namespace quillmate

@@ -9,7 +9,6 @@
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/limits.h"
-#include "util/platform/user_interface.h"
 
 namespace quillmate {
 
@@ -48,8 +47,6 @@ void qmDatabase::SaveDatabase(const std::string& filename, FileWriteStep& write)
     record->Fields.RemoveWhere([&](const qmField&) { return drop[next++] != 0; });
     if (data_failure) continue;
     try {
-      // Pending window events run once per record so a long save keeps the window alive.
-      Ui().ProcessPendingEvents();
       writer.BeginRecord(static_cast<std::size_t>(record->Fields.Count()));
       std::size_t position = 0;
       for (const qmFieldPtr& field : record->Fields) {
@@ -77,7 +74,6 @@ std::vector<std::uint8_t> qmDatabase::SaveDatabaseByteStream() {
   if (Records.Count() > kMaxPalmCount) Raise(err::kOverflow);
   writer.CheckHeader();
   for (const qmRecordPtr& record : Records) {
-    Ui().ProcessPendingEvents();
     writer.BeginRecord(static_cast<std::size_t>(record->Fields.Count()));
     for (const qmFieldPtr& field : record->Fields) {
       std::vector<std::uint8_t>& out = writer.BeginField(field->Name.View(), field->Code);

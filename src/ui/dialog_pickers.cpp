@@ -16,7 +16,7 @@ PickResult DialogPickers::PickFile(const std::string& Title, const std::string& 
 }
 
 PickResult DialogPickers::PickFolder(const std::string& DialogTitle, const std::string& Path) {
-  frmBrowseFolder picker(owner_);
+  frmBrowseFolder picker(ui_, owner_);
   picker.DialogTitle = DialogTitle;
   picker.Path = Path;
   picker.exec();

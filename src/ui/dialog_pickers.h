@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/pickers.h"
+#include "util/platform/user_interface.h"
 
 class QWidget;
 
@@ -9,13 +10,15 @@ namespace quillmate {
 
 class DialogPickers : public PickerService {
  public:
-  explicit DialogPickers(QWidget* owner) : owner_(owner) {}
+  // The dialogs ask `ui` their questions.
+  DialogPickers(QWidget* owner, UserInterface& ui) : owner_(owner), ui_(ui) {}
   PickResult PickFile(const std::string& Title, const std::string& Path,
                       const std::string& Pattern) override;
   PickResult PickFolder(const std::string& DialogTitle, const std::string& Path) override;
 
  private:
   QWidget* owner_;
+  UserInterface& ui_;
 };
 
 }  // namespace quillmate

@@ -30,8 +30,9 @@ std::string CreateOneFolder(const std::string& path) {
 
 }  // namespace
 
-frmBrowseFolder::frmBrowseFolder(QWidget* parent)
+frmBrowseFolder::frmBrowseFolder(UserInterface& ui, QWidget* parent)
     : QDialog(parent),
+      ui_(ui),
       Label1_(new QLabel(QStringLiteral("Choose Folder :"), this)),
       txtPath_(new QLineEdit(this)),
       dirFolders_(new FolderList(this)),
@@ -113,12 +114,12 @@ void frmBrowseFolder::ConfirmFolder() {
 
 void frmBrowseFolder::CreateFolder() {
   const std::string under = dirFolders_->Path().toStdString();
-  const std::string name = Ui().Prompt("Create folder under " + under, "Create Folder");
+  const std::string name = ui_.Prompt("Create folder under " + under, "Create Folder");
   if (name.empty()) return;
   const std::string folder = JoinPath(under, name);
   const std::string failure = CreateOneFolder(folder);
   if (!failure.empty()) {
-    Ui().MessageBox(failure, MsgIcon::kInformation, MsgButtons::kOk, "New Folder Failed");
+    ui_.MessageBox(failure, MsgIcon::kInformation, MsgButtons::kOk, "New Folder Failed");
     return;
   }
   dirFolders_->SetPath(QString::fromStdString(folder));

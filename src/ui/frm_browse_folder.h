@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <string>
 
+#include "util/platform/user_interface.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,8 @@ class frmBrowseFolder : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmBrowseFolder(QWidget* parent = nullptr);
+  // The new-folder prompt and its failure box go to `ui`.
+  explicit frmBrowseFolder(UserInterface& ui, QWidget* parent = nullptr);
 
   std::string Path;
   std::string DialogTitle;
@@ -35,6 +38,7 @@ class frmBrowseFolder : public QDialog {
  private:
   void ChooseDrive(const QString& root);
 
+  UserInterface& ui_;
   QLabel* Label1_;
   QLineEdit* txtPath_;
   FolderList* dirFolders_;

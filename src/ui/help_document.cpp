@@ -45,7 +45,8 @@ std::vector<std::string> ManualPlaces(const std::string& program_folder) {
   return {JoinPath(program_folder, kManualFileName), JoinPath(installed, kManualFileName)};
 }
 
-void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open) {
+void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open,
+                      UserInterface& ui) {
   const std::vector<std::string> places = ManualPlaces(program_folder);
   for (const std::string& manual : places) {
     if (OrdinaryFileExists(manual)) {
@@ -55,11 +56,11 @@ void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& o
   }
   std::string text = "The manual " + std::string(kManualFileName) + " was not found. Looked at:";
   for (const std::string& place : places) text += "\n" + place;
-  Ui().MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, "");
+  ui.MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, "");
 }
 
-void ShowHelpDocument() {
-  ShowHelpDocument(ProgramFolder(), OpenWithDesktop);
+void ShowHelpDocument(UserInterface& ui) {
+  ShowHelpDocument(ProgramFolder(), OpenWithDesktop, ui);
 }
 
 }  // namespace quillmate

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "util/platform/user_interface.h"
+
 namespace quillmate {
 
 inline constexpr const char* kManualFileName = "DUVODuvo.pdf";
@@ -23,8 +25,9 @@ std::vector<std::string> ManualPlaces(const std::string& program_folder);
 // Opens the first manual of ManualPlaces(`program_folder`) that exists. When none does, a
 // message box lists the places looked at; an opener that finds no program for PDF files
 // shows nothing (its desktop says why).
-void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open);
+void ShowHelpDocument(const std::string& program_folder, const DocumentOpener& open,
+                      UserInterface& ui);
 // The same for the running program's folder and the desktop's opener.
-void ShowHelpDocument();
+void ShowHelpDocument(UserInterface& ui);
 
 }  // namespace quillmate

@@ -31,10 +31,6 @@ std::string PickerStartFolder() {
 
 constexpr const char* kNoTitle = "";
 
-void Inform(const std::string& text) {
-  Ui().MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, kNoTitle);
-}
-
 bool IsCsvName(const std::string& path) {
   return EqualsIgnoringAsciiCase(ExtensionOf(path), ".csv");
 }
@@ -53,8 +49,12 @@ class BusyScope {
 
 }  // namespace
 
-QLMTController::QLMTController(PickerService& pickers, Settings settings)
-    : pickers_(pickers), settings_(std::move(settings)) {}
+QLMTController::QLMTController(PickerService& pickers, Settings settings, UserInterface& ui)
+    : pickers_(pickers), settings_(std::move(settings)), ui_(ui) {}
+
+void QLMTController::Inform(const std::string& text) {
+  ui_.MessageBox(text, MsgIcon::kInformation, MsgButtons::kOk, kNoTitle);
+}
 
 void QLMTController::Load() {
   ResetForm();
@@ -122,13 +122,13 @@ bool QLMTController::QueryClose() {
   qmXDF* xdf = CurrentXDF_.get();
   if (xdf == nullptr || xdf->Filename.empty() || !xdf->IsChanged) return true;
   const MsgResult answer =
-      Ui().MessageBox("The current Definition file has been edited.  Do you want to re-save?",
-                      MsgIcon::kQuestion, MsgButtons::kYesNoCancel, kNoTitle);
+      ui_.MessageBox("The current Definition file has been edited.  Do you want to re-save?",
+                     MsgIcon::kQuestion, MsgButtons::kYesNoCancel, kNoTitle);
   switch (answer) {
     case MsgResult::kYes:
       if (!TrySaveDefinition()) return false;
-      Ui().MessageBox("Definition file has been updated.", MsgIcon::kNone, MsgButtons::kOk,
-                      kNoTitle);
+      ui_.MessageBox("Definition file has been updated.", MsgIcon::kNone, MsgButtons::kOk,
+                     kNoTitle);
       return true;
     case MsgResult::kNo:
       return true;
@@ -393,17 +393,17 @@ void QLMTController::ConvertNow() {
   if (state_.chkCSV.checked && state_.chkUtf8.checked) format.format = DataFormat::kCsv;
   try {
     if (importing) {
-      converted = ConvertPdbToText(*CurrentXDF_, true, this, format);
+      converted = ConvertPdbToText(*CurrentXDF_, true, *this, format);
     } else {
-      converted = ConvertTextToPdb(*CurrentXDF_, true, this, format);
+      converted = ConvertTextToPdb(*CurrentXDF_, true, *this, format);
       if (converted) CurrentXDF_->IsChanged = false;
     }
   } catch (...) {
     // The runs report their own failures; this only keeps an escaped one from ending the
     // program.
     const CaughtError error = DescribeCurrentException();
-    Ui().MessageBox("Error: " + error.NumberedText(), MsgIcon::kStop, MsgButtons::kOk,
-                    kRunErrorTitle);
+    ui_.MessageBox("Error: " + error.NumberedText(), MsgIcon::kStop, MsgButtons::kOk,
+                   kRunErrorTitle);
   }
   if (converted) OfferToSaveDefinition();
   ResetForm();
@@ -418,7 +418,7 @@ void QLMTController::OfferToSaveDefinition() {
                                  ") will be nessessary\rto convert '" + data +
                                  "' back to a Palm Database.\rWould you like for this file to "
                                  "be created now?";
-    if (Ui().MessageBox(question, MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) !=
+    if (ui_.MessageBox(question, MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) !=
         MsgResult::kYes) {
       return;
     }
@@ -426,8 +426,8 @@ void QLMTController::OfferToSaveDefinition() {
     Inform("Transfer Definition file (" + xdf.Filename + ") created successfully.");
     gAddStatus("XDF file created: " + FileNameOf(xdf.Filename));
   } else if (xdf.IsChanged) {
-    if (Ui().MessageBox("Your Definition file has changed.  Do you want to re-save it?",
-                        MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) != MsgResult::kYes) {
+    if (ui_.MessageBox("Your Definition file has changed.  Do you want to re-save it?",
+                       MsgIcon::kQuestion, MsgButtons::kYesNo, kNoTitle) != MsgResult::kYes) {
       return;
     }
     if (!TrySaveDefinition()) return;
@@ -442,9 +442,9 @@ bool QLMTController::TrySaveDefinition() {
     return true;
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
-    Ui().MessageBox("The Definition file could not be saved.\rFile: " + xdf.Filename +
-                        "\rError: " + error.NumberedText(),
-                    MsgIcon::kStop, MsgButtons::kOk, kNoTitle);
+    ui_.MessageBox("The Definition file could not be saved.\rFile: " + xdf.Filename +
+                       "\rError: " + error.NumberedText(),
+                   MsgIcon::kStop, MsgButtons::kOk, kNoTitle);
     return false;
   }
 }

@@ -2,6 +2,7 @@
 // the status log. QLMTForm forwards its controls' events here and shows State().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,10 +14,14 @@
 
 namespace quillmate {
 
-class QLMTController : public StatusSink {
+// The window's front end too: the runs it starts tell it their status lines, progress,
+// damage and values not carried across (all shown in the status log), and it asks `ui`
+// their questions.
+class QLMTController : public FrontEnd {
  public:
-  // Definitions are read and written, and conversions run, with `settings`.
-  QLMTController(PickerService& pickers, Settings settings);
+  // Definitions are read and written, and conversions run, with `settings`; message boxes,
+  // prompts and the wait cursor go to `ui` (which must outlive the controller).
+  QLMTController(PickerService& pickers, Settings settings, UserInterface& ui);
 
   const MainFormState& State() const { return state_; }
   // The open definition, or nullptr.
@@ -56,10 +61,27 @@ class QLMTController : public StatusSink {
   void SelectImport();
   void SelectExport();
 
-  void gAddStatus(const std::string& Stat2Add) override;
+  void gAddStatus(const std::string& Stat2Add);
   void ClearStatus();
 
+  // The front end the runs are given.
+  MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                       const std::string& title) override {
+    return ui_.MessageBox(text, icon, buttons, title);
+  }
+  std::string Prompt(const std::string& prompt, const std::string& title) override {
+    return ui_.Prompt(prompt, title);
+  }
+  void SetWaitCursor(bool waiting) override { ui_.SetWaitCursor(waiting); }
+  void ProcessPendingEvents() override { ui_.ProcessPendingEvents(); }
+  void Status(const std::string& line) override { gAddStatus(line); }
+  void Progress(std::int64_t, std::int64_t) override { ui_.ProcessPendingEvents(); }
+  void Damage(const ReadDamage& damage) override { gAddStatus(damage.description); }
+  void NotCarried(const std::string& message) override { gAddStatus(message); }
+
  private:
+  // An information box without a title of its own.
+  void Inform(const std::string& text);
   void OnImportSelected();
   void OnExportSelected();
   void OpenDefinition();
@@ -76,6 +98,7 @@ class QLMTController : public StatusSink {
 
   PickerService& pickers_;
   Settings settings_;
+  UserInterface& ui_;
   MainFormState state_;
   std::unique_ptr<qmXDF> CurrentXDF_;
   bool busy_ = false;

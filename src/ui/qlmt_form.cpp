@@ -101,13 +101,14 @@ QToolButton* LargeButton(const QString& caption, const QIcon& picture, const cha
 
 }  // namespace
 
-QLMTForm::QLMTForm(const Settings& settings, PickerService* pickers, QWidget* parent)
-    : QWidget(parent) {
+QLMTForm::QLMTForm(const Settings& settings, UserInterface& ui, PickerService* pickers,
+                   QWidget* parent)
+    : QWidget(parent), ui_(ui) {
   if (pickers == nullptr) {
-    own_pickers_ = std::make_unique<DialogPickers>(this);
+    own_pickers_ = std::make_unique<DialogPickers>(this, ui);
     pickers = own_pickers_.get();
   }
-  controller_ = std::make_unique<QLMTController>(*pickers, settings);
+  controller_ = std::make_unique<QLMTController>(*pickers, settings, ui);
   controller_->on_status_changed = [this] { ShowStatus(); };
   controller_->on_state_changed = [this] { Render(); };
 
@@ -123,7 +124,7 @@ QLMTForm::QLMTForm(const Settings& settings, PickerService* pickers, QWidget* pa
   controller_->Load();
   auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
   help_key->setContext(Qt::ApplicationShortcut);
-  connect(help_key, &QShortcut::activated, this, [] { ShowHelpDocument(); });
+  connect(help_key, &QShortcut::activated, this, [this] { ShowHelpDocument(ui_); });
   Render();
   ShowStatus();
 }
@@ -296,7 +297,7 @@ void QLMTForm::ConnectEvents() {
           [this] { Handle([this] { controller_->ClickDestSelect(); }); });
   connect(CmdViewFields_, &QPushButton::clicked, this, &QLMTForm::ShowFields);
   connect(cmdAbout_, &QPushButton::clicked, this, &QLMTForm::ShowAbout);
-  connect(cmdHelp_, &QPushButton::clicked, this, [] { ShowHelpDocument(); });
+  connect(cmdHelp_, &QPushButton::clicked, this, [this] { ShowHelpDocument(ui_); });
   connect(ComConvert_, &QToolButton::clicked, this, &QLMTForm::ConvertNow);
   connect(CmdEnd_, &QToolButton::clicked, this, &QWidget::close);
 }

@@ -21,18 +21,19 @@ class QToolButton;
 
 namespace quillmate {
 
-class QLMTForm : public QWidget, public StatusSink {
+class QLMTForm : public QWidget {
   Q_OBJECT
 
  public:
   // `pickers` answers the file and folder questions; nullptr uses the picker dialogs.
-  // The conversions run with `settings`, read once when the window program starts.
-  explicit QLMTForm(const Settings& settings, PickerService* pickers = nullptr,
-                    QWidget* parent = nullptr);
+  // The conversions run with `settings`, read once when the window program starts. Boxes,
+  // prompts and the wait cursor go to `ui`, which must outlive the window.
+  QLMTForm(const Settings& settings, UserInterface& ui, PickerService* pickers = nullptr,
+           QWidget* parent = nullptr);
   ~QLMTForm() override;
 
   // Appends one line to the status log and shows it at once.
-  void gAddStatus(const std::string& Stat2Add) override;
+  void gAddStatus(const std::string& Stat2Add);
 
   QLMTController& Controller() { return *controller_; }
   // Copies the controller's state onto the controls.
@@ -56,6 +57,7 @@ class QLMTForm : public QWidget, public StatusSink {
   template <typename Handler>
   void Handle(Handler handler);
 
+  UserInterface& ui_;
   std::unique_ptr<PickerService> own_pickers_;
   std::unique_ptr<QLMTController> controller_;
   bool close_pending_ = false;

@@ -39,9 +39,8 @@ int RunWindowRoad(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmate File Conversion Utility"));
   QtUserInterface qt_ui;
-  ScopedUi ui(qt_ui);
   // The window program's settings, read once and passed to the conversions it runs.
-  QLMTForm form(Settings::FromEnvironment());
+  QLMTForm form(Settings::FromEnvironment(), qt_ui);
   form.show();
   return QApplication::exec();
 }

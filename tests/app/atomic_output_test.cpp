@@ -24,7 +24,7 @@
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "support/failing_file_write.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "support/temp_folder.h"
 #include "util/error.h"
 #include "util/file_names.h"
@@ -205,16 +205,15 @@ TEST_F(AtomicOutputTest, RunsThatCannotWriteTheirFileShowTheErrorBox) {
 
   const struct {
     const char* name;
-    std::function<bool()> run;
+    std::function<bool(FrontEnd&)> run;
   } runs[] = {
-      {"import", [&] { return ConvertPdbToText(import_elsewhere, false); }},
-      {"export", [&] { return ConvertTextToPdb(export_elsewhere, false); }},
+      {"import", [&](FrontEnd& ui) { return ConvertPdbToText(import_elsewhere, false, ui); }},
+      {"export", [&](FrontEnd& ui) { return ConvertTextToPdb(export_elsewhere, false, ui); }},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.name);
-    ScriptedUserInterface ui;
-    ScopedUi scoped(ui);
-    EXPECT_FALSE(r.run());
+    ScriptedFrontEnd ui;
+    EXPECT_FALSE(r.run(ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Unexpected Import Error!");
     EXPECT_NE(ui.messages[0].text.find("(75)"), std::string::npos) << ui.messages[0].text;
@@ -322,9 +321,8 @@ TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFi
     qmXDF import;
     import.SetPDBFilename(c.pdb);
     import.SetDataFilename(data);
-    ScriptedUserInterface ui;
-    ScopedUi scoped(ui);
-    EXPECT_FALSE(ConvertPdbToText(import, false));
+    ScriptedFrontEnd ui;
+    EXPECT_FALSE(ConvertPdbToText(import, false, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ReadBytes(data), old);
     EXPECT_EQ(FolderListing(folder.Path()), before);
@@ -335,9 +333,8 @@ TEST_F(AtomicOutputTest, AnImportFailingLateOrNotStartingLeavesNoPartOfItsDataFi
   qmXDF import;
   import.SetPDBFilename(folder.File("Long.pdb"));
   import.SetDataFilename(data);
-  ScriptedUserInterface ui;
-  ScopedUi scoped(ui);
-  ASSERT_TRUE(ConvertPdbToText(import, false));
+  ScriptedFrontEnd ui;
+  ASSERT_TRUE(ConvertPdbToText(import, false, ui));
   const std::string text = ReadBytes(data);
   EXPECT_GT(text.size(), 3 * TextDataWriter::kStreamPieceBytes);
   EXPECT_EQ(text.substr(text.size() - picture.size() - 4), "\"" + picture + "\"\r\n");

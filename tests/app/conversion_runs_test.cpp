@@ -10,7 +10,7 @@
 #include "app/sample_database.h"
 #include "bitmap/picture_file.h"
 #include "pdb/qlmt.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "support/temp_folder.h"
 #include "util/platform/files.h"
 #include "util/platform/user_interface.h"
@@ -24,16 +24,8 @@ using testing::SampleDatabase;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-class RecordingStatus : public StatusSink {
- public:
-  void gAddStatus(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
-
 class ConversionRunTest : public ::testing::Test {
  protected:
-  ConversionRunTest() : guard_(ui_) {}
-
   std::string SavedSample() {
     const std::string path = folder_.File("sample.pdb");
     SampleDatabase()->SaveDatabase(path);
@@ -54,8 +46,7 @@ class ConversionRunTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  ScriptedUserInterface ui_;
-  ScopedUi guard_;
+  ScriptedFrontEnd ui_;
 };
 
 std::string ExpectedSampleText(const std::string& folder) {
@@ -66,7 +57,7 @@ TEST_F(ConversionRunTest, ImportWritesEveryTypeAndFillsTheDefinition) {
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(SavedSample(), data);
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_));
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_EQ(ReadBytes(data), ExpectedSampleText(folder_.Path()));
 
@@ -94,10 +85,9 @@ TEST_F(ConversionRunTest, ImportWithProgressReportsEachStepAndTheCount) {
   const std::string pdb = SavedSample();
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(pdb, data);
-  RecordingStatus status;
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, true, &status));
-  EXPECT_EQ(status.lines,
+  ASSERT_TRUE(ConvertPdbToText(xdf, true, ui_));
+  EXPECT_EQ(ui_.status_lines,
             (std::vector<std::string>{"Reading Palm Database: sample.pdb", "Writing data: data.txt",
                                       "Data File Created: data.txt"}));
   ASSERT_EQ(ui_.messages.size(), 1u);
@@ -121,7 +111,7 @@ TEST_F(ConversionRunTest, ImportFollowsTheDefinitionsColumnsNotItsTypes) {
   xdf.SetFieldTypes(3, 0);
   xdf.IsChanged = false;
 
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_));
   EXPECT_FALSE(xdf.IsChanged);
   EXPECT_EQ(ReadBytes(data), "\"7\",\"\",\"" + folder_.File("data-Pic_-00001.bmp") + "\"\r\n" +
                                  "\"-2\",\"\",\"" + folder_.File("data-Pic_-00002.bmp") + "\"\r\n" +
@@ -134,7 +124,7 @@ TEST_F(ConversionRunTest, ImportOfADatabaseWithoutFieldsWritesAnEmptyFile) {
   const std::string data = folder_.File("data.txt");
   WriteBytes(data, "old");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_));
   EXPECT_EQ(ReadBytes(data), "");
 }
 
@@ -156,10 +146,9 @@ TEST_F(ConversionRunTest, ImportFailureShowsTheErrorAndKeepsTheOldDataFile) {
   for (const auto& c : cases) {
     WriteBytes(data, "previous data");
     ui_.messages.clear();
-    RecordingStatus status;
     qmXDF xdf = ImportDefinition(c.pdb, c.data);
-    EXPECT_FALSE(ConvertPdbToText(xdf, false, &status)) << c.name;
-    EXPECT_TRUE(status.lines.empty()) << c.name;
+    EXPECT_FALSE(ConvertPdbToText(xdf, false, ui_)) << c.name;
+    EXPECT_TRUE(ui_.status_lines.empty()) << c.name;
     ASSERT_EQ(ui_.messages.size(), 1u) << c.name;
     const auto& box = ui_.messages[0];
     EXPECT_EQ(box.title, "Unexpected Import Error!") << c.name;
@@ -172,7 +161,7 @@ TEST_F(ConversionRunTest, ImportFailureShowsTheErrorAndKeepsTheOldDataFile) {
   // An unreadable database is reported the same way.
   ui_.messages.clear();
   qmXDF xdf = ImportDefinition(garbage, data);
-  EXPECT_FALSE(ConvertPdbToText(xdf, false));
+  EXPECT_FALSE(ConvertPdbToText(xdf, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error: ", 0), 0u);
   EXPECT_EQ(ReadBytes(data), "previous data");
@@ -189,7 +178,7 @@ TEST_F(ConversionRunTest, ImportOfADatabaseDamagedInItsLastRecordWritesNoPicture
   WriteBytes(data, "previous data");
   WriteBytes(picture, "previous picture");
   qmXDF xdf = ImportDefinition(damaged, data);
-  EXPECT_FALSE(ConvertPdbToText(xdf, false));
+  EXPECT_FALSE(ConvertPdbToText(xdf, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_NE(ui_.messages[0].text.find("is damaged: record 3"), std::string::npos)
       << ui_.messages[0].text;
@@ -200,10 +189,10 @@ TEST_F(ConversionRunTest, ImportOfADatabaseDamagedInItsLastRecordWritesNoPicture
 TEST_F(ConversionRunTest, ImportTwiceReplacesDataAndPictures) {
   const std::string data = folder_.File("data.txt");
   qmXDF first = ImportDefinition(SavedSample(), data);
-  ASSERT_TRUE(ConvertPdbToText(first, false));
+  ASSERT_TRUE(ConvertPdbToText(first, false, ui_));
   WriteBytes(folder_.File("data-Pic_-00001.bmp"), "scribbled");
   qmXDF second = ImportDefinition(first.PDBFilename(), data);
-  ASSERT_TRUE(ConvertPdbToText(second, false));
+  ASSERT_TRUE(ConvertPdbToText(second, false, ui_));
   EXPECT_EQ(ReadBytes(data), ExpectedSampleText(folder_.Path()));
   EXPECT_EQ(LoadPictureFile(folder_.File("data-Pic_-00001.bmp"))->Pixels(),
             testing::BlackAndWhitePicture()->Pixels());
@@ -216,18 +205,17 @@ TEST_F(ConversionRunTest, ExportOfTheImportedTextGivesBackTheDatabase) {
   const std::string original = SavedSample();
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(original, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_));
   xdf.Filename = folder_.File("data.xdf");
   xdf.Save();
 
   qmXDF loaded;
   loaded.Load(xdf.Filename);
   loaded.SetPDBFilename(folder_.File("again.pdb"));
-  RecordingStatus status;
-  ASSERT_TRUE(ConvertTextToPdb(loaded, true, &status));
-  EXPECT_EQ(status.lines, (std::vector<std::string>{"Reading data file: data.txt",
-                                                    "Writing Palm database: again.pdb",
-                                                    "File Export Complete!"}));
+  ASSERT_TRUE(ConvertTextToPdb(loaded, true, ui_));
+  EXPECT_EQ(ui_.status_lines, (std::vector<std::string>{"Reading data file: data.txt",
+                                                        "Writing Palm database: again.pdb",
+                                                        "File Export Complete!"}));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text,
             "File Export Complete!  3 records exported into '" + loaded.PDBFilename() + "'");
@@ -263,7 +251,7 @@ TEST_F(ConversionRunTest, ExportReadsValuesByTheirTypes) {
   xdf.SetFieldTypes(2, kDIcon);
   xdf.SetFieldNames(3, "Note");
   xdf.SetFieldTypes(3, kAlphaNumeric);
-  ASSERT_TRUE(ConvertTextToPdb(xdf, false));
+  ASSERT_TRUE(ConvertTextToPdb(xdf, false, ui_));
   EXPECT_TRUE(ui_.messages.empty());
 
   auto db = Open(xdf.PDBFilename());
@@ -300,7 +288,7 @@ TEST_F(ConversionRunTest, ExportFailuresNameTheLineAndWriteNoDatabase) {
     xdf.SetPDBFilename(pdb);
     xdf.SetNumFields(static_cast<std::int16_t>(c.fields));
     for (int i = 1; i <= c.fields; ++i) xdf.SetFieldNames(i, "F" + std::to_string(i));
-    EXPECT_FALSE(ConvertTextToPdb(xdf, false)) << c.name;
+    EXPECT_FALSE(ConvertTextToPdb(xdf, false, ui_)) << c.name;
     ASSERT_EQ(ui_.messages.size(), 1u) << c.name;
     EXPECT_EQ(ui_.messages[0].text, c.box) << c.name;
     EXPECT_EQ(ui_.messages[0].title, "Unexpected Import Error!");
@@ -315,7 +303,7 @@ TEST_F(ConversionRunTest, ExportStopsAtOnceWithoutFieldsOrDataFile) {
   no_fields.SetDataFilename(folder_.File("in.txt"));
   no_fields.SetPDBFilename(pdb);
   WriteBytes(no_fields.DataFilename(), "\"a\"\r\n");
-  EXPECT_FALSE(ConvertTextToPdb(no_fields, false));
+  EXPECT_FALSE(ConvertTextToPdb(no_fields, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 0\rErr=The definition lists no fields", 0),
             0u)
@@ -328,7 +316,7 @@ TEST_F(ConversionRunTest, ExportStopsAtOnceWithoutFieldsOrDataFile) {
   missing_data.SetPDBFilename(pdb);
   missing_data.SetNumFields(1);
   missing_data.SetFieldNames(1, "Note");
-  EXPECT_FALSE(ConvertTextToPdb(missing_data, false));
+  EXPECT_FALSE(ConvertTextToPdb(missing_data, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 0\rErr=", 0), 0u);
   EXPECT_NE(ui_.messages[0].text.find("(53)"), std::string::npos) << ui_.messages[0].text;
@@ -344,7 +332,7 @@ TEST_F(ConversionRunTest, ExportOfTwoColumnsWithOneNameFails) {
   xdf.SetNumFields(2);
   xdf.SetFieldNames(1, "Same");
   xdf.SetFieldNames(2, "Same");
-  EXPECT_FALSE(ConvertTextToPdb(xdf, false));
+  EXPECT_FALSE(ConvertTextToPdb(xdf, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text.rfind("Error in Line 1\rErr=", 0), 0u) << ui_.messages[0].text;
   EXPECT_NE(ui_.messages[0].text.find("(457)"), std::string::npos) << ui_.messages[0].text;
@@ -359,7 +347,7 @@ TEST_F(ConversionRunTest, EmptyDataFileGivesADatabaseWithoutRecords) {
   xdf.DatabaseName = "Nothing";
   xdf.SetNumFields(1);
   xdf.SetFieldNames(1, "Note");
-  ASSERT_TRUE(ConvertTextToPdb(xdf, false));
+  ASSERT_TRUE(ConvertTextToPdb(xdf, false, ui_));
   auto db = Open(xdf.PDBFilename());
   EXPECT_EQ(db->Name(), "Nothing");
   EXPECT_EQ(db->Records.Count(), 0);
@@ -383,9 +371,8 @@ TEST_F(ConversionRunTest, ExportLoadsPicturesAsNamedAndSkipsMissingOnes) {
   xdf.SetFieldNames(1, "Pic");
   xdf.SetFieldTypes(1, kDINK);
   xdf.SetFieldNames(2, "Note");
-  RecordingStatus status;
-  ASSERT_TRUE(ConvertTextToPdb(xdf, true, &status));
-  EXPECT_EQ(status.lines,
+  ASSERT_TRUE(ConvertTextToPdb(xdf, true, ui_));
+  EXPECT_EQ(ui_.status_lines,
             (std::vector<std::string>{"Reading data file: in.txt", "Graphic not found: gone.bmp",
                                       "Writing Palm database: out.pdb", "File Export Complete!"}));
 
@@ -409,7 +396,7 @@ TEST_F(ConversionRunTest, ExportStopsWhenTheRecordCounterWouldOverflow) {
   xdf.SetPDBFilename(pdb);
   xdf.SetNumFields(1);
   xdf.SetFieldNames(1, "Note");
-  EXPECT_FALSE(ConvertTextToPdb(xdf, false));
+  EXPECT_FALSE(ConvertTextToPdb(xdf, false, ui_));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, "Error in Line 32767\rErr=Overflow (6)");
   EXPECT_FALSE(OrdinaryFileExists(pdb));
@@ -436,7 +423,8 @@ TEST_F(ConversionRunTest, ImportOfAnEmptyPictureFieldWritesAnEmptyValue) {
 
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false)) << (ui_.messages.empty() ? "" : ui_.messages[0].text);
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_))
+      << (ui_.messages.empty() ? "" : ui_.messages[0].text);
   EXPECT_EQ(ReadBytes(data), "\"a\",\"\"\r\n");
   EXPECT_FALSE(OrdinaryFileExists(folder_.File("data-Pict-00001.bmp")));
 }
@@ -456,7 +444,7 @@ TEST_F(ConversionRunTest, ImportKeepsPicturesOfColumnsWhoseFileNamesWouldCollide
 
   const std::string data = folder_.File("data.txt");
   qmXDF xdf = ImportDefinition(pdb, data);
-  ASSERT_TRUE(ConvertPdbToText(xdf, false));
+  ASSERT_TRUE(ConvertPdbToText(xdf, false, ui_));
   const std::string first = folder_.File("data-Sg__-00001.bmp");
   const std::string second = folder_.File("data-Sg___2-00001.bmp");
   EXPECT_EQ(ReadBytes(data), "\"" + first + "\",\"" + second + "\"\r\n");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
@@ -57,9 +57,8 @@ TEST(ReadRequest, ArgumentTextsByTheWindowsRules) {
   };
   for (const RequestCase& c : cases) {
     SCOPED_TRACE("text: [" + c.input + "]");
-    ScriptedUserInterface ui;
-    ScopedUi guard(ui);
-    const Request request = ReadRequestFromArgumentText(c.input);
+    ScriptedFrontEnd ui;
+    const Request request = ReadRequestFromArgumentText(c.input, ui);
     EXPECT_STREQ(ModeName(request.mode), ModeName(c.mode));
     EXPECT_EQ(request.file, c.file);
     EXPECT_EQ(static_cast<int>(ui.messages.size()), c.usage_boxes);
@@ -89,9 +88,8 @@ TEST(ReadRequest, ArgsByThePosixRules) {
       {{"/i", "f.pdb"}, M::kNone, "f.pdb", 0},
   };
   for (const Case& c : cases) {
-    ScriptedUserInterface ui;
-    ScopedUi guard(ui);
-    const Request request = ReadRequestFromArgs(c.args);
+    ScriptedFrontEnd ui;
+    const Request request = ReadRequestFromArgs(c.args, ui);
     SCOPED_TRACE(c.args.empty() ? std::string() : c.args.front());
     EXPECT_STREQ(ModeName(request.mode), ModeName(c.mode));
     EXPECT_EQ(request.file, c.file);
@@ -100,9 +98,8 @@ TEST(ReadRequest, ArgsByThePosixRules) {
 }
 
 TEST(ReadRequest, UsageBoxIsExact) {
-  ScriptedUserInterface ui;
-  ScopedUi guard(ui);
-  ReadRequestFromArgumentText("-q");
+  ScriptedFrontEnd ui;
+  ReadRequestFromArgumentText("-q", ui);
   ASSERT_EQ(ui.messages.size(), 1u);
   const auto& box = ui.messages[0];
   EXPECT_EQ(box.title, "Command Line Parameters");

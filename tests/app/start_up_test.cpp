@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
@@ -16,10 +16,10 @@ struct Outcome {
 };
 
 Outcome RunMain(const std::vector<std::string>& args) {
-  ScriptedUserInterface ui;
-  ScopedUi guard(ui);
+  ScriptedFrontEnd ui;
   ::testing::internal::CaptureStderr();
-  const int status = Main(args, [] { return 42; });
+  const int status = Main(
+      args, [] { return 42; }, ui);
   return {status, ui.messages.size(), ::testing::internal::GetCapturedStderr()};
 }
 
@@ -67,13 +67,12 @@ TEST(Main, ACompleteRequestReachesTheRunAndReportsItsStatus) {
 }
 
 TEST(MainFromArgumentText, ReadsTheWindowsRules) {
-  ScriptedUserInterface ui;
-  ScopedUi guard(ui);
+  ScriptedFrontEnd ui;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(MainFromArgumentText("   ", nullptr), kExitIncomplete);  // blanks: no window
-  EXPECT_EQ(MainFromArgumentText("/i", nullptr), kExitIncomplete);
-  EXPECT_EQ(MainFromArgumentText("-i \"\"", nullptr), kExitIncomplete);
-  EXPECT_EQ(MainFromArgumentText("/?", nullptr), kExitIncomplete);
+  EXPECT_EQ(MainFromArgumentText("   ", nullptr, ui), kExitIncomplete);  // blanks: no window
+  EXPECT_EQ(MainFromArgumentText("/i", nullptr, ui), kExitIncomplete);
+  EXPECT_EQ(MainFromArgumentText("-i \"\"", nullptr, ui), kExitIncomplete);
+  EXPECT_EQ(MainFromArgumentText("/?", nullptr, ui), kExitIncomplete);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(ui.messages.size(), 1u);
 }

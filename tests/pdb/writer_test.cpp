@@ -11,7 +11,7 @@
 #include "pdb/qm_database.h"
 #include "pdb_test_support.h"
 #include "support/failing_file_write.h"
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/platform/user_interface.h"
@@ -329,15 +329,6 @@ TEST_F(WriterTest, LimitsThemselvesAreWritten) {
   EXPECT_EQ(file[34], 0x80);
   EXPECT_EQ(file[94], 0x7F);
   EXPECT_EQ(file[95], 0xFF);
-}
-
-TEST_F(WriterTest, PendingEventsRunOncePerRecord) {
-  ScriptedUserInterface ui;
-  ScopedUi scoped(ui);
-  qmDatabase db;
-  for (int i = 0; i < 3; ++i) db.Records.AddRecord(std::make_shared<qmRecord>());
-  db.SaveDatabaseByteStream();
-  EXPECT_EQ(ui.pending_event_calls, 3);
 }
 
 TEST_F(WriterTest, DatabaseReadAndWrittenKeepsItsStoredDates) {

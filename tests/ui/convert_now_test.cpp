@@ -28,7 +28,6 @@ class ConvertNowTest : public QObject {
 
  private:
   std::unique_ptr<QuestionScriptedUi> ui_;
-  std::unique_ptr<ScopedUi> scoped_ui_;
   std::unique_ptr<ScriptedPickers> pickers_;
   std::unique_ptr<QLMTForm> form_;
   std::unique_ptr<QTemporaryDir> dir_;
@@ -54,7 +53,7 @@ class ConvertNowTest : public QObject {
     QVERIFY(State().txtInputFilename.text.empty());
     QVERIFY(State().txtDestFilename.text.empty());
   }
-  const ScriptedUserInterface::Message* Question() {
+  const ScriptedFrontEnd::Message* Question() {
     for (const auto& m : ui_->messages) {
       if (m.buttons != MsgButtons::kOk) return &m;
     }
@@ -75,18 +74,16 @@ class ConvertNowTest : public QObject {
  private slots:
   void init() {
     ui_ = std::make_unique<QuestionScriptedUi>();
-    scoped_ui_ = std::make_unique<ScopedUi>(*ui_);
     pickers_ = std::make_unique<ScriptedPickers>();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<QLMTForm>(Settings{}, pickers_.get());
+    form_ = std::make_unique<QLMTForm>(Settings{}, *ui_, pickers_.get());
     form_->show();
   }
 
   void cleanup() {
     form_.reset();
     pickers_.reset();
-    scoped_ui_.reset();
     ui_.reset();
     dir_.reset();
   }

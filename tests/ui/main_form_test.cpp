@@ -43,7 +43,6 @@ class MainFormTest : public QObject {
 
  private:
   std::unique_ptr<QuestionScriptedUi> ui_;
-  std::unique_ptr<ScopedUi> scoped_ui_;
   std::unique_ptr<ScriptedPickers> pickers_;
   std::unique_ptr<QLMTForm> form_;
   std::unique_ptr<QTemporaryDir> dir_;
@@ -109,18 +108,16 @@ class MainFormTest : public QObject {
  private slots:
   void init() {
     ui_ = std::make_unique<QuestionScriptedUi>();
-    scoped_ui_ = std::make_unique<ScopedUi>(*ui_);
     pickers_ = std::make_unique<ScriptedPickers>();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<QLMTForm>(Settings{}, pickers_.get());
+    form_ = std::make_unique<QLMTForm>(Settings{}, *ui_, pickers_.get());
     form_->show();
   }
 
   void cleanup() {
     form_.reset();
     pickers_.reset();
-    scoped_ui_.reset();
     ui_.reset();
     dir_.reset();
   }

@@ -43,8 +43,7 @@ class PickersTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedUserInterface> ui_;
-  std::unique_ptr<ScopedUi> scoped_ui_;
+  std::unique_ptr<ScriptedFrontEnd> ui_;
 
   QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
   QString Sub(const char* name) { return QDir(dir_->path()).filePath(QString::fromLatin1(name)); }
@@ -68,12 +67,10 @@ class PickersTest : public QObject {
     for (const char* name : {"a.xdf", "B.XDF", "c.txt", "Sub/inner.xdf"}) {
       QVERIFY(WriteFile(Sub(name).toStdString(), "x"));
     }
-    ui_ = std::make_unique<ScriptedUserInterface>();
-    scoped_ui_ = std::make_unique<ScopedUi>(*ui_);
+    ui_ = std::make_unique<ScriptedFrontEnd>();
   }
 
   void cleanup() {
-    scoped_ui_.reset();
     ui_.reset();
     dir_.reset();
   }
@@ -178,7 +175,7 @@ class PickersTest : public QObject {
   void folderPickerCaption() {
     QFETCH(QString, title);
     QFETCH(QString, caption);
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.DialogTitle = title.toStdString();
     picker.Path = dir_->path().toStdString();
     picker.show();
@@ -190,7 +187,7 @@ class PickersTest : public QObject {
   }
 
   void folderPickerReturnsOpenedNotHighlightedFolder() {
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     auto* folders = Find<FolderList>(picker, "dirFolders");
@@ -201,7 +198,7 @@ class PickersTest : public QObject {
   }
 
   void enterInFolderPickerIsOk() {
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     auto* folders = Find<FolderList>(picker, "dirFolders");
@@ -222,7 +219,7 @@ class PickersTest : public QObject {
   }
 
   void folderPickerFollowsOpenedFolder() {
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     auto* folders = Find<FolderList>(picker, "dirFolders");
@@ -238,7 +235,7 @@ class PickersTest : public QObject {
   }
 
   void newFolderIsOpenedAndReturned() {
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     ui_->prompt_answers.push_back("Made");
@@ -254,7 +251,7 @@ class PickersTest : public QObject {
   }
 
   void newFolderWithEmptyNameDoesNothing() {
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     const int before = static_cast<int>(QDir(dir_->path()).entryList(QDir::Dirs).size());
@@ -273,7 +270,7 @@ class PickersTest : public QObject {
 
   void newFolderFailures() {
     QFETCH(QString, name);
-    frmBrowseFolder picker;
+    frmBrowseFolder picker(*ui_);
     picker.Path = dir_->path().toStdString();
     picker.show();
     ui_->prompt_answers.push_back(name.toStdString());

@@ -170,13 +170,15 @@ class QtServicesTest : public QObject {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("bin"));
     const QString program_folder = dir.path() + "/bin";
-    ScriptedUserInterface ui;
-    ScopedUi scoped(ui);
+    ScriptedFrontEnd ui;
     int opened = 0;
-    ShowHelpDocument(program_folder.toStdString(), [&](const std::string&) {
-      ++opened;
-      return true;
-    });
+    ShowHelpDocument(
+        program_folder.toStdString(),
+        [&](const std::string&) {
+          ++opened;
+          return true;
+        },
+        ui);
     QCOMPARE(opened, 0);
     QCOMPARE(ui.messages.size(), size_t{1});
     QCOMPARE(ui.messages[0].text, "The manual DUVODuvo.pdf was not found. Looked at:\n" +
@@ -211,13 +213,14 @@ class QtServicesTest : public QObject {
     if (installed) {
       QVERIFY(WriteFile(Join(dir.path(), "share/doc/duvoduvo/DUVODuvo.pdf"), "%PDF-1.4\n"));
     }
-    ScriptedUserInterface ui;
-    ScopedUi scoped(ui);
+    ScriptedFrontEnd ui;
     std::string asked;
-    ShowHelpDocument((dir.path() + "/bin").toStdString(), [&](const std::string& path) {
-      asked = path;
-      return opener_succeeds;
-    });
+    ShowHelpDocument((dir.path() + "/bin").toStdString(),
+                     [&](const std::string& path) {
+                       asked = path;
+                       return opener_succeeds;
+                     },
+                     ui);
     QCOMPARE(asked, Join(dir.path(), expected.toStdString().c_str()));
     QVERIFY(ui.messages.empty());
   }

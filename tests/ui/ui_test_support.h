@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 #include "ui/pickers.h"
 #include "util/platform/user_interface.h"
 
@@ -59,7 +59,7 @@ class ScriptedPickers : public PickerService {
 // Boxes with only an OK button are recorded without taking an answer from the queue, so a
 // test scripts just the questions (Yes/No, Yes/No/Cancel). Optionally lets Qt events through
 // where a run does, as the window's real service does.
-class QuestionScriptedUi : public ScriptedUserInterface {
+class QuestionScriptedUi : public ScriptedFrontEnd {
  public:
   MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                        const std::string& title) override {
@@ -67,10 +67,10 @@ class QuestionScriptedUi : public ScriptedUserInterface {
       messages.push_back({text, icon, buttons, title.empty() ? std::string(kAppTitle) : title});
       return MsgResult::kOk;
     }
-    return ScriptedUserInterface::MessageBox(text, icon, buttons, title);
+    return ScriptedFrontEnd::MessageBox(text, icon, buttons, title);
   }
   void ProcessPendingEvents() override {
-    ScriptedUserInterface::ProcessPendingEvents();
+    ScriptedFrontEnd::ProcessPendingEvents();
     if (let_events_through) QCoreApplication::processEvents();
     if (during_events) {
       // Once: input that a person gives while a run is busy.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 
 namespace quillmate {
 namespace {
@@ -27,8 +27,8 @@ TEST(ConsoleUserInterface, AnswersTheSafeChoiceWithoutWaiting) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "t: a\nt: a\nt: a\nAsk: Name?\n");
 }
 
-TEST(ScriptedUserInterface, RecordsCallsAndAnswersFromItsQueues) {
-  ScriptedUserInterface ui;
+TEST(ScriptedFrontEnd, RecordsCallsAndAnswersFromItsQueues) {
+  ScriptedFrontEnd ui;
   ui.answers = {MsgResult::kYes};
   ui.prompt_answers = {"typed"};
 
@@ -51,30 +51,6 @@ TEST(ScriptedUserInterface, RecordsCallsAndAnswersFromItsQueues) {
   EXPECT_EQ(ui.prompts, (std::vector<std::string>{"p1", "p2"}));
   EXPECT_EQ(ui.cursor_changes, (std::vector<bool>{true, false}));
   EXPECT_EQ(ui.pending_event_calls, 1);
-}
-
-TEST(Ui, ScopedUiInstallsAndRestoresNesting) {
-  UserInterface* console = &Ui();
-  ScriptedUserInterface outer;
-  ScriptedUserInterface inner;
-  {
-    ScopedUi outer_guard(outer);
-    EXPECT_EQ(&Ui(), &outer);
-    {
-      ScopedUi inner_guard(inner);
-      Ui().MessageBox("to inner", MsgIcon::kNone, MsgButtons::kOk, "");
-    }
-    EXPECT_EQ(&Ui(), &outer);
-  }
-  EXPECT_EQ(&Ui(), console);
-  EXPECT_EQ(inner.messages.size(), 1u);
-  EXPECT_TRUE(outer.messages.empty());
-
-  SetUi(&outer);
-  EXPECT_EQ(&Ui(), &outer);
-  SetUi(nullptr);
-  EXPECT_EQ(&Ui(), console);
-  EXPECT_NE(dynamic_cast<ConsoleUserInterface*>(console), nullptr);
 }
 
 }  // namespace

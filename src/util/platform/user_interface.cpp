@@ -20,13 +20,6 @@ std::string ConsoleLines(const std::string& text) {
   return out;
 }
 
-ConsoleUserInterface& ConsoleUi() {
-  static ConsoleUserInterface console;
-  return console;
-}
-
-UserInterface* g_current = nullptr;
-
 }  // namespace
 
 std::string ShownTitle(const std::string& title) {
@@ -54,22 +47,6 @@ MsgResult ConsoleUserInterface::MessageBox(const std::string& text, MsgIcon, Msg
 std::string ConsoleUserInterface::Prompt(const std::string& prompt, const std::string& title) {
   std::cerr << ShownTitle(title) << ": " << ConsoleLines(prompt) << std::endl;
   return std::string();
-}
-
-UserInterface& Ui() {
-  return g_current != nullptr ? *g_current : ConsoleUi();
-}
-
-void SetUi(UserInterface* ui) {
-  g_current = ui;
-}
-
-ScopedUi::ScopedUi(UserInterface& ui) : previous_(g_current) {
-  g_current = &ui;
-}
-
-ScopedUi::~ScopedUi() {
-  g_current = previous_;
 }
 
 }  // namespace quillmate

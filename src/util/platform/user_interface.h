@@ -1,6 +1,6 @@
 // The user-interface service: message boxes, a text prompt, the wait cursor and pending
 // events. The command line uses the console version, the window the Qt version, tests a
-// scripted one (tests/support).
+// scripted one (tests/support); whoever needs one is given it.
 #pragma once
 
 #include <string>
@@ -42,22 +42,5 @@ std::string ShownTitle(const std::string& title);
 // What a box answers when nobody is there to press a button: the safe choice (OK; No for
 // Yes/No; Cancel where offered).
 MsgResult UnattendedAnswer(MsgButtons buttons);
-
-// The service in force (the console version until one is installed).
-UserInterface& Ui();
-// Installs a service (not owned); nullptr restores the console version.
-void SetUi(UserInterface* ui);
-
-// Installs a service for the lifetime of the guard.
-class ScopedUi {
- public:
-  explicit ScopedUi(UserInterface& ui);
-  ~ScopedUi();
-  ScopedUi(const ScopedUi&) = delete;
-  ScopedUi& operator=(const ScopedUi&) = delete;
-
- private:
-  UserInterface* previous_;
-};
 
 }  // namespace quillmate

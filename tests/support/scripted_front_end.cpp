@@ -1,11 +1,11 @@
-#include "support/scripted_user_interface.h"
+#include "support/scripted_front_end.h"
 
 #include <utility>
 
 namespace quillmate {
 
-MsgResult ScriptedUserInterface::MessageBox(const std::string& text, MsgIcon icon,
-                                            MsgButtons buttons, const std::string& title) {
+MsgResult ScriptedFrontEnd::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                                       const std::string& title) {
   messages.push_back({text, icon, buttons, ShownTitle(title)});
   if (answers.empty()) return UnattendedAnswer(buttons);
   const MsgResult answer = answers.front();
@@ -13,7 +13,7 @@ MsgResult ScriptedUserInterface::MessageBox(const std::string& text, MsgIcon ico
   return answer;
 }
 
-std::string ScriptedUserInterface::Prompt(const std::string& prompt, const std::string&) {
+std::string ScriptedFrontEnd::Prompt(const std::string& prompt, const std::string&) {
   prompts.push_back(prompt);
   if (prompt_answers.empty()) return std::string();
   std::string answer = std::move(prompt_answers.front());
@@ -21,7 +21,7 @@ std::string ScriptedUserInterface::Prompt(const std::string& prompt, const std::
   return answer;
 }
 
-void ScriptedUserInterface::SetWaitCursor(bool waiting) {
+void ScriptedFrontEnd::SetWaitCursor(bool waiting) {
   cursor_changes.push_back(waiting);
 }
 

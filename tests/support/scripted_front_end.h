@@ -1,16 +1,17 @@
-// The user-interface service for tests: records every call and answers from queues (the
-// console's unattended answers when they are empty).
+// The front end for tests: records every call and answers from queues (the console's
+// unattended answers when they are empty).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "util/platform/user_interface.h"
+#include "app/front_end.h"
 
 namespace quillmate {
 
-class ScriptedUserInterface : public UserInterface {
+class ScriptedFrontEnd : public FrontEnd {
  public:
   struct Message {
     std::string text;
@@ -23,6 +24,10 @@ class ScriptedUserInterface : public UserInterface {
   std::string Prompt(const std::string& prompt, const std::string& title) override;
   void SetWaitCursor(bool waiting) override;
   void ProcessPendingEvents() override { ++pending_event_calls; }
+  void Status(const std::string& line) override { status_lines.push_back(line); }
+  void Progress(std::int64_t done, std::int64_t) override { progress.push_back(done); }
+  void Damage(const ReadDamage& damage) override { damage_told.push_back(damage); }
+  void NotCarried(const std::string& message) override { not_carried.push_back(message); }
 
   std::deque<MsgResult> answers;
   std::deque<std::string> prompt_answers;
@@ -30,6 +35,10 @@ class ScriptedUserInterface : public UserInterface {
   std::vector<std::string> prompts;
   std::vector<bool> cursor_changes;
   int pending_event_calls = 0;
+  std::vector<std::string> status_lines;
+  std::vector<std::int64_t> progress;
+  std::vector<ReadDamage> damage_told;
+  std::vector<std::string> not_carried;
 };
 
 }  // namespace quillmate
