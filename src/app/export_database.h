@@ -30,17 +30,17 @@ struct ExportOutcome {
 // replaced only when complete, so a failure leaves an older one as it was. `outcome` is
 // kept up to date as the run goes, so after a failure it counts the record the failure
 // stopped in. Tells `front_end` its status lines ("Graphic not found: ..." among them), its
-// progress, and a database name cut to what the header keeps; shows no box. The
-// definition's settings give the code page of the database's text and the regional forms
-// of dates.
-void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome,
-                    FrontEnd& front_end);
+// progress, and a database name cut to what the header keeps; shows no box. `settings` give
+// the code page of the database's text and the regional forms of dates.
+void ExportDatabase(const qmXDF& xdf, const Settings& settings, const ExportOptions& options,
+                    ExportOutcome& outcome, FrontEnd& front_end);
 
 // The same, telling nobody.
-inline ExportOutcome ExportDatabase(qmXDF& xdf, const ExportOptions& options = {}) {
+inline ExportOutcome ExportDatabase(const qmXDF& xdf, const Settings& settings,
+                                    const ExportOptions& options = {}) {
   ExportOutcome outcome;
   SilentFrontEnd silent;
-  ExportDatabase(xdf, options, outcome, silent);
+  ExportDatabase(xdf, settings, options, outcome, silent);
   return outcome;
 }
 

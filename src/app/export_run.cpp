@@ -94,12 +94,11 @@ void ReportShortenedName(const std::string& name, const CodePage& code_page, Fro
 
 }  // namespace
 
-void ExportDatabase(qmXDF& xdf, const ExportOptions& options, ExportOutcome& outcome,
-                    FrontEnd& front_end) {
+void ExportDatabase(const qmXDF& xdf, const Settings& settings, const ExportOptions& options,
+                    ExportOutcome& outcome, FrontEnd& front_end) {
   const FormatOptions& format = options.format;
   std::int32_t& record_counter = outcome.records_read;
   record_counter = 0;
-  const Settings& settings = xdf.XdfSettings();
   const CodePage& code_page = settings.code_page;
   PdbWriterHeader header;
   header.name = pdb::FirstCharacters(xdf.DatabaseName, pdb::kNameWidth);
@@ -232,7 +231,8 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
     ExportOptions options;
     options.format = format;
     WithoutStatusLines quiet(front_end);
-    ExportDatabase(xdf, options, outcome, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
+    ExportDatabase(xdf, xdf.XdfSettings(), options, outcome,
+                   ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
     if (ShowProgress) {
       front_end.Status("File Export Complete!");
       front_end.MessageBox("File Export Complete!  " + std::to_string(outcome.records_read) +

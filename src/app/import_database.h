@@ -27,6 +27,9 @@ struct ImportOptions {
 };
 
 struct ImportOutcome {
+  // The definition the import followed: the one given, or, when that listed no columns, the
+  // same filled in from the database (name, type, creator, a column per field).
+  qmXDF definition;
   std::int32_t records_in_file = 0;
   std::int32_t records_written = 0;
   std::vector<ReadDamage> damage;  // every damaged place salvage found, in file order
@@ -37,13 +40,16 @@ struct ImportOutcome {
   std::vector<std::int32_t> SkippedRecords() const;
 };
 
-// Imports the database `xdf` names into its data file, filling an empty definition from the
-// database. Raises on failure; the data file is replaced only when complete, so a failure
-// leaves an older one as it was. Tells `front_end` its status lines, its progress and,
-// salvaging, each damaged place as it is found; shows no box. The definition's settings
-// give the code page of the database's text and the regional forms of dates.
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options, FrontEnd& front_end);
+// Imports the database `definition` names into its data file; a definition without columns
+// is filled in from the database (ImportOutcome::definition). Raises on failure; the data
+// file is replaced only when complete, so a failure leaves an older one as it was. Tells
+// `front_end` its status lines, its progress and, salvaging, each damaged place as it is
+// found; shows no box. `settings` give the code page of the database's text and the
+// regional forms of dates.
+ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
+                             const ImportOptions& options, FrontEnd& front_end);
 // The same, telling nobody.
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options = {});
+ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
+                             const ImportOptions& options = {});
 
 }  // namespace quillmate

@@ -57,11 +57,12 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, Fro
     options.salvage = job.salvage;
     options.format = job.format;
     options.write = job.write;
-    result.outcome = ImportDatabase(xdf, options, front_end);
+    result.outcome = ImportDatabase(xdf, settings, options, front_end);
     if (job.save_definition) {
-      xdf.Filename = DefinitionFileFor(xdf.DataFilename());
-      xdf.Save(job.write != nullptr ? *job.write : SystemFileWrite());
-      result.definition = xdf.Filename;
+      qmXDF& filled = result.outcome.definition;
+      filled.Filename = DefinitionFileFor(filled.DataFilename());
+      filled.Save(job.write != nullptr ? *job.write : SystemFileWrite());
+      result.definition = filled.Filename;
     }
     result.exit_status = result.outcome.Partial() ? kExitPartial : kExitSuccess;
   } catch (...) {

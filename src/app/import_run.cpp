@@ -111,11 +111,13 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
   return records;
 }
 
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options, FrontEnd& front_end) {
-  const Settings& settings = xdf.XdfSettings();
+ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
+                             const ImportOptions& options, FrontEnd& front_end) {
+  ImportOutcome outcome;
+  outcome.definition = definition;
+  qmXDF& xdf = outcome.definition;
   FileWriteStep& write = options.write != nullptr ? *options.write : SystemFileWrite();
   front_end.Status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
-  ImportOutcome outcome;
   const CodePage& code_page = settings.code_page;
   const FileBytes contents = PdbReader::ReadFile(xdf.PDBFilename());
   PdbReader reader(contents.Bytes(), xdf.PDBFilename(), code_page);
@@ -205,9 +207,10 @@ ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options, FrontEnd&
   return outcome;
 }
 
-ImportOutcome ImportDatabase(qmXDF& xdf, const ImportOptions& options) {
+ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
+                             const ImportOptions& options) {
   SilentFrontEnd silent;
-  return ImportDatabase(xdf, options, silent);
+  return ImportDatabase(definition, settings, options, silent);
 }
 
 bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
@@ -218,8 +221,10 @@ bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
     ImportOptions options;
     options.format = format;
     WithoutStatusLines quiet(front_end);
-    const ImportOutcome outcome =
-        ImportDatabase(xdf, options, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
+    ImportOutcome outcome = ImportDatabase(
+        xdf, xdf.XdfSettings(), options, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
+    // This run fills the caller's definition, which the window then offers to save.
+    xdf = std::move(outcome.definition);
     if (ShowProgress) {
       front_end.MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
                                std::to_string(outcome.records_in_file) +

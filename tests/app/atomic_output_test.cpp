@@ -143,7 +143,7 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
   qmXDF import;
   import.SetPDBFilename(folder.File("Notes.pdb"));
   import.SetDataFilename(folder.File("Notes.txt"));
-  ImportDatabase(import);  // the definition and the first files
+  import = ImportDatabase(import, Settings{}).definition;  // the definition and the first files
   qmXDF export_xdf = import;
   export_xdf.SetPDBFilename(folder.File("Again.pdb"));
   WriteBytes(folder.File("Again.pdb"), "old database");
@@ -161,13 +161,13 @@ TEST_F(AtomicOutputTest, RunsThatFailWhileWritingKeepEveryOldFile) {
        [&](FileWriteStep& write) {
          ImportOptions options;
          options.write = &write;
-         ImportDatabase(import, options);
+         ImportDatabase(import, Settings{}, options);
        }},
       {"export",
        [&](FileWriteStep& write) {
          ExportOptions options;
          options.write = &write;
-         ExportDatabase(export_xdf, options);
+         ExportDatabase(export_xdf, Settings{}, options);
        }},
   };
   for (const auto& r : runs) {
@@ -196,7 +196,7 @@ TEST_F(AtomicOutputTest, RunsThatCannotWriteTheirFileShowTheErrorBox) {
   qmXDF import;
   import.SetPDBFilename(folder.File("Notes.pdb"));
   import.SetDataFilename(folder.File("Notes.txt"));
-  ImportDatabase(import);
+  import = ImportDatabase(import, Settings{}).definition;
   qmXDF import_elsewhere = import;
   import_elsewhere.SetDataFilename(folder.File("no such folder/Notes.txt"));
   qmXDF export_elsewhere = import;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import_database.h"
 #include "app/sample_database.h"
 #include "bitmap/picture_file.h"
 #include "pdb/qlmt.h"
@@ -79,6 +80,22 @@ TEST_F(ConversionRunTest, ImportWritesEveryTypeAndFillsTheDefinition) {
   const PicturePtr two = LoadPictureFile(folder_.File("data-Pic_-00002.bmp"));
   EXPECT_EQ(one->Pixels(), testing::BlackAndWhitePicture()->Pixels());
   EXPECT_EQ(two->Pixels(), testing::ColourPicture()->Pixels());
+}
+
+TEST_F(ConversionRunTest, TheImportReturnsTheDefinitionItFilledAndLeavesTheGivenOneAlone) {
+  const qmXDF given = ImportDefinition(SavedSample(), folder_.File("data.txt"));
+  const ImportOutcome outcome = ImportDatabase(given, Settings{});
+  EXPECT_EQ(given.NumFields(), 0);
+  EXPECT_FALSE(given.IsChanged);
+  EXPECT_EQ(outcome.definition.NumFields(), 7);
+  EXPECT_EQ(outcome.definition.DatabaseName, "Sample Notes");
+  EXPECT_TRUE(outcome.definition.IsChanged);
+
+  // A failed run fills nothing in the caller's definition either.
+  qmXDF failing = ImportDefinition(folder_.File("missing.pdb"), folder_.File("data.txt"));
+  EXPECT_FALSE(ConvertPdbToText(failing, false, ui_));
+  EXPECT_EQ(failing.NumFields(), 0);
+  EXPECT_FALSE(failing.IsChanged);
 }
 
 TEST_F(ConversionRunTest, ImportWithProgressReportsEachStepAndTheCount) {

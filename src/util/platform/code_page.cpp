@@ -50,10 +50,11 @@ bool IsCp1252Name(std::string_view given) {
 
 }  // namespace
 
-// A system converter keeps state between calls: one call at a time.
-class CodePage::Shared {
+// A system converter keeps state between calls: one call at a time, should one copy of a
+// code page ever serve several threads.
+class CodePage::Converter {
  public:
-  explicit Shared(std::unique_ptr<CodePageConverter> converter)
+  explicit Converter(std::unique_ptr<CodePageConverter> converter)
       : converter_(std::move(converter)) {}
   std::string ToAnsi(std::string_view utf8) {
     std::lock_guard lock(mutex_);
@@ -71,6 +72,19 @@ class CodePage::Shared {
 
 CodePage::CodePage() : name_("windows-1252") {}
 
+CodePage::CodePage(const CodePage& other) : name_(other.name_) {
+  if (other.converter_) converter_ = std::make_unique<Converter>(OpenCodePage(name_));
+}
+
+CodePage& CodePage::operator=(const CodePage& other) {
+  if (this != &other) *this = CodePage(other);
+  return *this;
+}
+
+CodePage::CodePage(CodePage&&) noexcept = default;
+CodePage& CodePage::operator=(CodePage&&) noexcept = default;
+CodePage::~CodePage() = default;
+
 CodePage CodePage::Named(const std::string& name) {
   if (name.empty()) return System();
   CodePage page;
@@ -78,7 +92,7 @@ CodePage CodePage::Named(const std::string& name) {
   if (IsCp1252Name(name)) return page;
   auto converter = OpenCodePage(name);
   if (!converter) Raise(err::kInvalidCall, "Unknown code page: '" + name + "'");
-  page.converter_ = std::make_shared<Shared>(std::move(converter));
+  page.converter_ = std::make_unique<Converter>(std::move(converter));
   return page;
 }
 

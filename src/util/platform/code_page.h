@@ -2,7 +2,8 @@
 // back. windows-1252 is built in; any other comes from the system (iconv on POSIX, the
 // Win32 calls on Windows). A character the code page cannot hold becomes '?'. Every byte of
 // windows-1252 maps to a character and back, the five unassigned ones included, so no
-// stored byte is lost. A value: copies share one converter, which may serve several threads.
+// stored byte is lost. A value: each copy opens a converter of its own, so every run (and
+// every job of a batch) that copies its settings converts without waiting for another.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,12 @@ class CodePage {
   // The system's own ANSI code page (windows-1252 on POSIX systems).
   static CodePage System();
 
+  CodePage(const CodePage& other);
+  CodePage& operator=(const CodePage& other);
+  CodePage(CodePage&&) noexcept;
+  CodePage& operator=(CodePage&&) noexcept;
+  ~CodePage();
+
   const std::string& Name() const { return name_; }
   std::string ToAnsi(std::string_view utf8) const;
   std::string FromAnsi(std::string_view ansi_bytes) const;
@@ -31,9 +38,9 @@ class CodePage {
   std::string ToAnsiFitting(std::string_view utf8, std::size_t max_bytes) const;
 
  private:
-  class Shared;  // a system converter and its lock
+  class Converter;  // a system converter, one call at a time
   std::string name_;
-  std::shared_ptr<Shared> converter_;  // null for the built-in windows-1252
+  std::unique_ptr<Converter> converter_;  // null for the built-in windows-1252
 };
 
 }  // namespace quillmate
