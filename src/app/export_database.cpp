@@ -1,4 +1,5 @@
-// Text data file (+ picture files) -> Palm database.
+#include "app/export_database.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -8,9 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/conversion_runs.h"
-#include "app/export_database.h"
-#include "app/run_messages.h"
 #include "bitmap/bitmap_encode.h"
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_layout.h"
@@ -220,34 +218,6 @@ void ExportDatabase(const qmXDF& xdf, const Settings& settings, const ExportOpti
   // The file is begun only when every field's data is made, so a value that cannot be
   // stored leaves it untouched.
   writer.Save(xdf.PDBFilename(), options.write != nullptr ? *options.write : SystemFileWrite());
-}
-
-bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
-                      const FormatOptions& format) {
-  front_end.SetWaitCursor(true);
-  front_end.ProcessPendingEvents();
-  ExportOutcome outcome;
-  try {
-    ExportOptions options;
-    options.format = format;
-    WithoutStatusLines quiet(front_end);
-    ExportDatabase(xdf, xdf.XdfSettings(), options, outcome,
-                   ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
-    if (ShowProgress) {
-      front_end.Status("File Export Complete!");
-      front_end.MessageBox("File Export Complete!  " + std::to_string(outcome.records_read) +
-                               " records exported into '" + xdf.PDBFilename() + "'",
-                           MsgIcon::kNone, MsgButtons::kOk, "");
-    }
-    EndWaiting(front_end);
-    return true;
-  } catch (...) {
-    const CaughtError error = DescribeCurrentException();
-    EndWaiting(front_end);
-    ShowRunError(front_end, "Error in Line " + std::to_string(outcome.records_read) +
-                                "\rErr=" + error.NumberedText());
-    return false;
-  }
 }
 
 }  // namespace quillmate

@@ -1,4 +1,5 @@
-// Palm database -> text data file, one bitmap file per picture.
+#include "app/import_database.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -7,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion_runs.h"
-#include "app/import_database.h"
 #include "app/picture_file_names.h"
-#include "app/run_messages.h"
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/picture_file.h"
 #include "format/data_records.h"
@@ -211,34 +209,6 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
                              const ImportOptions& options) {
   SilentFrontEnd silent;
   return ImportDatabase(definition, settings, options, silent);
-}
-
-bool ConvertPdbToText(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
-                      const FormatOptions& format) {
-  front_end.SetWaitCursor(true);
-  front_end.ProcessPendingEvents();
-  try {
-    ImportOptions options;
-    options.format = format;
-    WithoutStatusLines quiet(front_end);
-    ImportOutcome outcome = ImportDatabase(
-        xdf, xdf.XdfSettings(), options, ShowProgress ? front_end : static_cast<FrontEnd&>(quiet));
-    // This run fills the caller's definition, which the window then offers to save.
-    xdf = std::move(outcome.definition);
-    if (ShowProgress) {
-      front_end.MessageBox("Palm Database '" + xdf.PDBFilename() + "' sucessfully converted.\r" +
-                               std::to_string(outcome.records_in_file) +
-                               " records imported into '" + xdf.DataFilename() + "'.",
-                           MsgIcon::kInformation, MsgButtons::kOk, "");
-    }
-    EndWaiting(front_end);
-    return true;
-  } catch (...) {
-    const CaughtError error = DescribeCurrentException();
-    EndWaiting(front_end);
-    ShowRunError(front_end, "Error: " + error.NumberedText());
-    return false;
-  }
 }
 
 }  // namespace quillmate
