@@ -1,21 +1,25 @@
-// The database reader and writer on the largest legal database (32767 records of 12 fields
-// of every non-picture type) and on a database of 8-bit pictures.
+// The road the program takes through a database, on the largest legal database (32767
+// records of 12 fields of every non-picture type) and on a database of 8-bit pictures:
+// the streaming reader with the text of every field, and the two runs' cores writing real
+// files (in a folder of the system's temporary folder).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <system_error>
 #include <vector>
 
-#if defined(__GLIBC__) && defined(__linux__)
-#include <malloc.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#endif
-
+#include "app/export_database.h"
+#include "app/import_database.h"
 #include "bench_inputs.h"
-#include "bitmap/palm_palette.h"
+#include "bitmap/palm_bitmap.h"
+#include "format/field_data.h"
+#include "format/field_types.h"
+#include "format/pdb_reader.h"
 #include "pdb/qm_database.h"
+#include "util/platform/files.h"
 
 namespace quillmate {
 namespace {
@@ -34,103 +38,107 @@ const std::vector<std::uint8_t>& PictureImage() {
   return image;
 }
 
-void BM_ReadLargeDatabase(benchmark::State& state) {
-  const auto& image = LargeImage();
-  for (auto _ : state) {
-    qmDatabase db;
-    db.ReadDatabaseBytes(image, "large.pdb");
-    benchmark::DoNotOptimize(db.Records.Count());
+// A folder of its own for the files a benchmark writes, removed at the end.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("qm-bench-" + name)) {
+    std::filesystem::create_directories(path_);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
-  state.counters["records"] = 32767;
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Every record through the reader's strict pass, each field's text made as the import
+// makes it (pictures decoded).
+std::size_t ReadEveryField(std::span<const std::uint8_t> image, const Settings& settings) {
+  PdbReader reader(image, "bench.pdb", settings.code_page);
+  std::string text;
+  std::size_t made = 0;
+  reader.BeginPass();
+  for (std::int32_t i = 1; i <= reader.RecordCount(); ++i) {
+    reader.ReadRecord(i);
+    for (const FieldView& field : reader.Fields()) {
+      if (field.code == kDINK) {
+        made += static_cast<std::size_t>(DecodePalmBitmap(field.data).picture->Width());
+      } else {
+        pdb::FieldTextInto(field.code, field.data, settings, text);
+        made += text.size();
+      }
+    }
+  }
+  return made;
+}
+
+void BM_ReadLargeDatabase(benchmark::State& state) {
+  const Settings settings;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryField(LargeImage(), settings));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargeImage().size()));
 }
 BENCHMARK(BM_ReadLargeDatabase)->Unit(benchmark::kMillisecond);
 
-#if defined(__GLIBC__) && defined(__linux__)
-// What reading the large database costs in memory: the heap the database holds once read
-// (what the window keeps of a list), the allocator's bytes in use with it less before it;
-// and the peak resident set while reading, over the resident set before it, freed memory
-// given back to the system first.
-std::size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
-// A "Vm...:" figure of /proc/self/status in KiB, or 0.
-double StatusKiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1);
-  }
-  return 0;
-}
-
-void BM_ReadLargeDatabaseMemory(benchmark::State& state) {
-  const auto& image = LargeImage();
-  std::size_t held = 0;
-  double peak_kib = 0;
-  for (auto _ : state) {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const double resident_kib = StatusKiB("VmRSS");
-    const std::size_t before = HeapInUse();
-    qmDatabase db;
-    db.ReadDatabaseBytes(image, "large.pdb");
-    held = HeapInUse() - before;
-    peak_kib = StatusKiB("VmHWM") - resident_kib;
-    benchmark::DoNotOptimize(db.Records.Count());
-  }
-  state.counters["heap_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
-  state.counters["peak_MiB"] = peak_kib / 1024.0;
-}
-BENCHMARK(BM_ReadLargeDatabaseMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-#endif
-
-void BM_WriteLargeDatabase(benchmark::State& state) {
-  auto db = bench::MakeLargeDatabase(32767);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::vector<std::uint8_t> image = db->SaveDatabaseByteStream();
-    bytes = image.size();
-    benchmark::DoNotOptimize(image.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_WriteLargeDatabase)->Unit(benchmark::kMillisecond);
-
-// Reading back what the export wrote: text fields decoded, dates as dates.
-void BM_WriteLargeDatabaseFromRead(benchmark::State& state) {
-  qmDatabase db;
-  db.ReadDatabaseBytes(LargeImage(), "large.pdb");
-  for (auto _ : state) {
-    const std::vector<std::uint8_t> image = db.SaveDatabaseByteStream();
-    benchmark::DoNotOptimize(image.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargeImage().size()));
-}
-BENCHMARK(BM_WriteLargeDatabaseFromRead)->Unit(benchmark::kMillisecond);
-
 void BM_ReadPictureDatabase(benchmark::State& state) {
-  const auto& image = PictureImage();
-  for (auto _ : state) {
-    qmDatabase db;
-    db.ReadDatabaseBytes(image, "pictures.pdb");
-    benchmark::DoNotOptimize(db.Records.Count());
-  }
+  const Settings settings;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryField(PictureImage(), settings));
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_ReadPictureDatabase)->Unit(benchmark::kMillisecond);
 
-void BM_WritePictureDatabase(benchmark::State& state) {
-  auto db = bench::MakePictureDatabase(100, 180);
+// The import's core, database file to data file (and pictures), in the form `range(0)`
+// names: 0 classic, 1 CSV, 2 JSON.
+void ImportInto(benchmark::State& state, const std::vector<std::uint8_t>& image,
+                const std::string& name) {
+  BenchFolder folder("import-" + name);
+  WriteFileAtomic(folder.File(name + ".pdb"),
+                  std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+                  SystemFileWrite());
+  const DataFormat forms[] = {DataFormat::kClassic, DataFormat::kCsv, DataFormat::kJson};
+  ImportOptions options;
+  options.format.format = forms[state.range(0)];
+  qmXDF definition;
+  definition.SetPDBFilename(folder.File(name + ".pdb"));
+  definition.SetDataFilename(folder.File(name + DataFileExtension(options.format.format)));
   for (auto _ : state) {
-    const std::vector<std::uint8_t> image = db->SaveDatabaseByteStream();
-    benchmark::DoNotOptimize(image.data());
+    benchmark::DoNotOptimize(ImportDatabase(definition, Settings{}, options).records_written);
   }
+}
+
+void BM_ImportLargeDatabase(benchmark::State& state) {
+  ImportInto(state, LargeImage(), "large");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LargeImage().size()));
+}
+BENCHMARK(BM_ImportLargeDatabase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPictureDatabase(benchmark::State& state) {
+  ImportInto(state, PictureImage(), "pictures");
   state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_WritePictureDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPictureDatabase)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The export's core, from the data file the import wrote back to a database file.
+void BM_ExportLargeDatabase(benchmark::State& state) {
+  BenchFolder folder("export");
+  const std::vector<std::uint8_t>& image = LargeImage();
+  WriteFileAtomic(folder.File("large.pdb"),
+                  std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+                  SystemFileWrite());
+  qmXDF given;
+  given.SetPDBFilename(folder.File("large.pdb"));
+  given.SetDataFilename(folder.File("large.txt"));
+  qmXDF definition = ImportDatabase(given, Settings{}).definition;
+  definition.SetPDBFilename(folder.File("again.pdb"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ExportDatabase(definition, Settings{}).records_read);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_ExportLargeDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillmate

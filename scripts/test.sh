@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and every test twice (the normal build in
 # build/, the core under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/)
-# and runs all tests. Exits non-zero when anything fails.
+# and runs all tests. The normal build builds every benchmark program too, so one that no
+# longer compiles fails here. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ jobs=${QM_JOBS:-$(nproc)}
 failed=()
 
 echo "== normal build (build/)"
-cmake -S . -B build "${qm_cmake_options[@]}"
+cmake -S . -B build "${qm_cmake_options[@]}" -DQM_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --timeout "$qm_test_timeout" -j "$jobs" || failed+=("normal build")
 
