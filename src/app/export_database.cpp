@@ -24,6 +24,7 @@
 #include "util/file_names.h"
 #include "util/limits.h"
 #include "util/platform/files.h"
+#include "util/platform/regional.h"
 
 namespace quillmate {
 
@@ -105,6 +106,7 @@ void ExportDatabase(const qmXDF& xdf, const Settings& settings, const ExportOpti
   header.type = xdf.DataType;
   header.modification_number = 1;
   header.version = 1;
+  header.written_at = NowLocal();
   PdbWriter writer(std::move(header), code_page);
   // Matches picture colours to the palette; it learns the colours of one picture for the next.
   NearestPaletteColours nearest;

@@ -226,7 +226,7 @@ void WriteBytes(const PdbWriterHeader& values, const CodePage& code_page,
   PutInt32(h, kModificationNumberOffset, values.modification_number + 1);
   PutFixedText(h.subspan(kTypeOffset, kCodeWidth), values.type, code_page);
   PutFixedText(h.subspan(kCreatorOffset, kCodeWidth), values.creator, code_page);
-  const std::uint32_t seed = UniqueIdSeedAt(NowLocal());
+  const std::uint32_t seed = UniqueIdSeedAt(values.written_at);
   WriteBigEndian(h, kUniqueIdSeedOffset, seed, 4);
   PutInt16(h, kRecordCountOffset, static_cast<std::int32_t>(body_sizes.size()));
   out.insert(out.end(), header.begin(), header.end());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/platform/code_page.h"
+#include "util/variant.h"
 
 namespace quillmate {
 
@@ -24,6 +25,9 @@ struct PdbWriterHeader {
   std::int32_t modification_date = 0;
   std::string type;
   std::string creator;
+  // The local time the file is written at, which seeds the records' unique IDs: the
+  // caller's clock (NowLocal()), or a fixed time where the same file must come out twice.
+  DateTime written_at = 0;
 };
 
 class PdbWriter {

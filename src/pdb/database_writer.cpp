@@ -9,11 +9,12 @@
 #include "pdb/qm_database.h"
 #include "util/error.h"
 #include "util/limits.h"
+#include "util/platform/regional.h"
 
 namespace quillmate {
 
 PdbWriterHeader qmDatabase::WriterHeader() const {
-  return {name_, Version, Mods, creation_date_, modification_date_, DataType, creator_};
+  return {name_, Version, Mods, creation_date_, modification_date_, DataType, creator_, NowLocal()};
 }
 
 void qmDatabase::SaveDatabase(const std::string& filename, FileWriteStep& write) {
