@@ -241,17 +241,10 @@ TEST(HostilePictureTest, PngWithAnEmptyFirstDataChunkDecodes) {
 // PNG and JPEG headers may announce any size: it is refused before pixels are allocated,
 // and a grey JPEG reads as grey RGB.
 TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
-  if (!testing::ToolInstalled("pnmtojpeg") || !testing::ToolInstalled("pnmtopng")) {
-    GTEST_SKIP() << "netpbm's pnmtojpeg or pnmtopng is not installed";
-  }
-  testing::TempFolder folder;
-  testing::WriteFileBytes(folder.File("g.pgm"),
-                          std::string("P5 16 16 255\n") + std::string(256, '\x80'));
-  ASSERT_EQ(
-      testing::RunCommand("cd " + testing::ShellQuoted(folder.File("")) +
-                          " && pnmtojpeg -quality 100 g.pgm > g.jpg && pnmtopng g.pgm > g.png"),
-      0);
-  const std::string jpeg = testing::ReadFileBytes(folder.File("g.jpg"));
+  // 16 x 16 pixels of grey 0x80, made by netpbm (tests/fixtures/pictures/make_pictures.sh).
+  const std::string pictures = QM_FIXTURES_DIR "/pictures/";
+  const std::string jpeg = testing::ReadFileBytes(pictures + "grey.jpg");
+  const std::string png = testing::ReadFileBytes(pictures + "grey.png");
   const PicturePtr grey = DecodePictureFile(jpeg, "g.jpg");
   ASSERT_EQ(grey->Width(), 16);
   const Rgb centre = grey->At(8, 8);
@@ -269,7 +262,7 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
     huge_jpeg[at] = '\x13';
     huge_jpeg[at + 1] = '\x88';
   }
-  std::string huge_png = testing::ReadFileBytes(folder.File("g.png"));
+  std::string huge_png = png;
   for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
     huge_png[at] = '\x13';
     huge_png[at + 1] = '\x88';
@@ -282,8 +275,7 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
       {"h.jpg", huge_jpeg, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
       {"h.png", huge_png, "is a damaged PNG picture ("},
       {"t.jpg", jpeg.substr(0, 20), "is a damaged JPEG picture ("},
-      {"t.png", testing::ReadFileBytes(folder.File("g.png")).substr(0, 40),
-       "is a damaged PNG picture ("},
+      {"t.png", png.substr(0, 40), "is a damaged PNG picture ("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

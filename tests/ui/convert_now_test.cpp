@@ -379,7 +379,9 @@ class ConvertNowTest : public QObject {
     // What a person does with the example: import it, keep the definition, export it back
     // into another folder, and import that again: the text must come out the same.
     const QString examples = QDir::cleanPath(QStringLiteral(QM_FIXTURES_DIR "/../../examples"));
-    if (!QFileInfo::exists(examples + QStringLiteral("/notes.pdb"))) QSKIP("no bundled example");
+    // The example is part of the source tree: its absence is a fault, not a reason to skip.
+    QVERIFY2(QFileInfo::exists(examples + QStringLiteral("/notes.pdb")),
+             qPrintable(QStringLiteral("no bundled example in ") + examples));
     const std::string pdb = Path("notes.pdb");
     QVERIFY(QFile::copy(examples + QStringLiteral("/notes.pdb"), QString::fromStdString(pdb)));
 
@@ -480,7 +482,8 @@ class ConvertNowTest : public QObject {
       form_->close();
     };
     Click("ComConvert");
-    if (clicks == 0) QSKIP("the export run let no events through");
+    // The run passes events on while it works: none would mean a frozen window.
+    QVERIFY2(clicks > 0, "the export run let no events through");
     QVERIFY(busy_then);
     QVERIFY(pickers_->requests.size() == 1);  // only the first definition picker
     QVERIFY(Exists(Path("Orders.pdb")));
