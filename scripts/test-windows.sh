@@ -261,7 +261,7 @@ slashes() {
   sed -e 's|\\\\|/|g' -e 's|\\|/|g'
 }
 long_both() {
-  local name=$1 expected=$2 status side
+  local name=$1 expected=$2 status side before=${#failed[@]}
   shift 2
   local win="$work/long-win-$name" lin="$work/long-lin-$name"
   for side in "$win" "$lin"; do
@@ -295,7 +295,7 @@ long_both() {
       *) cmp -s "$lin/$file" "$win/$file" || fail "$name: $file differs" ;;
     esac
   done <<<"$listing_lin"
-  echo "   same: $name"
+  ((${#failed[@]} > before)) || echo "   same: $name"
 }
 long_both version 0 --version
 long_both check 0 --check notes.pdb

@@ -61,8 +61,8 @@ class ConvertNowTest : public QObject {
     return nullptr;
   }
   // Writes Orders.txt and Orders.xdf and exports them through the window to Orders.pdb.
-  void MakeDatabase() {
-    WriteFile(Path("Orders.txt"), kData);
+  void MakeDatabase(const std::string& data = kData) {
+    WriteFile(Path("Orders.txt"), data);
     WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
     pickers_->Choose(Path("Orders.xdf"));
     Click("cmdXdfSelect");
@@ -451,6 +451,81 @@ class ConvertNowTest : public QObject {
       return pdb;
     };
     QCOMPARE(without_clock(ReadFile(Path("Orders.pdb"))), without_clock(database));
+  }
+
+  // Text beyond ASCII goes out as UTF-8 and comes back in the database's code page
+  // (windows-1252): the window's UTF-8 box, both ways.
+  void utf8BoxCarriesNonAsciiTextBothWays() {
+    MakeDatabase(
+        "\"M\xFCller, Gr\xFC\xDF"
+        "e\",\"3\"\r\n\"Caf\xE9\",\"5\"\r\n");
+    const std::string database = ReadFile(Path("Orders.pdb"));
+    QVERIFY(database.find("M\xFCller, Gr\xFC\xDF"
+                          "e") != std::string::npos);
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    Click("chkCSV");
+    Click("chkUtf8");
+    ui_->answers.push_back(MsgResult::kYes);  // write the definition
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")),
+             std::string("\xEF\xBB\xBFName,Qty\r\n\"M\xC3\xBCller, Gr\xC3\xBC\xC3\x9F"
+                         "e\",3\r\n"
+                         "Caf\xC3\xA9,5\r\n"));
+    // A UTF-8 file of other text goes into the database in windows-1252.
+    WriteFile(Path("Orders.csv"), "Qty,Name\r\n7,\xC3\x84pfel \xC3\xA0 la cr\xC3\xA8me\r\n");
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.pdb"))));
+    pickers_->Choose(Path("Orders.xdf"));
+    Click("cmdXdfSelect");
+    Click("OptExp");
+    Click("chkUtf8");
+    Click("ComConvert");
+    QVERIFY2(ReadFile(Path("Orders.pdb")).find(std::string("\xC4pfel \xE0 la cr\xE8me") + '\0') !=
+                 std::string::npos,
+             Status().c_str());
+  }
+
+  // A database dropped on the window while the CSV box is ticked keeps it: the data file
+  // is a .csv.
+  void databaseDroppedWhileCsvIsTicked() {
+    MakeDatabase();
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
+    Click("OptImport");
+    Click("chkCSV");
+    QVERIFY(DropOnWindow(*form_, Path("Orders.pdb")));
+    QVERIFY(State().chkCSV.checked);
+    QCOMPARE(State().txtInputFilename.text, Path("Orders.pdb"));
+    QCOMPARE(State().txtDestFilename.text, Path("Orders.csv"));
+    ui_->answers.push_back(MsgResult::kNo);  // no definition
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")), std::string(kData));
+    ExpectStart();
+  }
+
+  // A file dropped while a run is busy is refused and changes nothing of the run.
+  void dropDuringARunIsRefused() {
+    WriteFile(Path("Orders.txt"), kData);
+    WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
+    WriteFile(Path("Other.xdf"), XdfText(Path("Other.txt"), Path("Other.pdb")));
+    pickers_->Choose(Path("Orders.xdf"));
+    Click("cmdXdfSelect");
+    Click("OptExp");
+    ui_->let_events_through = true;
+    int drops = 0;
+    bool taken = false;
+    ui_->during_events = [&] {
+      if (drops++ > 0) return;
+      taken = DropOnWindow(*form_, Path("Other.xdf")) || DropOnWindow(*form_, Path("Other.pdb")) ||
+              form_->Controller().DropFile(Path("Other.pdb"));
+    };
+    Click("ComConvert");
+    QVERIFY2(drops > 0, "the export run let no events through");
+    QVERIFY(!taken);
+    QVERIFY2(Exists(Path("Orders.pdb")), Status().c_str());
+    QVERIFY(!Exists(Path("Other.pdb")));
+    ExpectStart();
   }
 
   void csvWithoutUtf8StaysClassic() {
