@@ -60,13 +60,17 @@ class ConvertNowTest : public QObject {
     }
     return nullptr;
   }
-  // Writes Orders.txt and Orders.xdf and exports them through the window to Orders.pdb.
-  void MakeDatabase(const std::string& data = kData) {
+  // Writes Orders.txt and Orders.xdf and opens them in the window for export to Orders.pdb.
+  void OpenExportOfOrders(const std::string& data = kData) {
     WriteFile(Path("Orders.txt"), data);
     WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
     pickers_->Choose(Path("Orders.xdf"));
     Click("cmdXdfSelect");
     Click("OptExp");
+  }
+  // Exports them through the window to Orders.pdb.
+  void MakeDatabase(const std::string& data = kData) {
+    OpenExportOfOrders(data);
     Click("ComConvert");
     QVERIFY2(Exists(Path("Orders.pdb")), Status().c_str());
     ui_->messages.clear();
@@ -506,12 +510,8 @@ class ConvertNowTest : public QObject {
 
   // A file dropped while a run is busy is refused and changes nothing of the run.
   void dropDuringARunIsRefused() {
-    WriteFile(Path("Orders.txt"), kData);
-    WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
     WriteFile(Path("Other.xdf"), XdfText(Path("Other.txt"), Path("Other.pdb")));
-    pickers_->Choose(Path("Orders.xdf"));
-    Click("cmdXdfSelect");
-    Click("OptExp");
+    OpenExportOfOrders();
     ui_->let_events_through = true;
     int drops = 0;
     bool taken = false;
@@ -540,11 +540,7 @@ class ConvertNowTest : public QObject {
   }
 
   void convertNowIsNotReenteredWhileBusy() {
-    WriteFile(Path("Orders.txt"), kData);
-    WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
-    pickers_->Choose(Path("Orders.xdf"));
-    Click("cmdXdfSelect");
-    Click("OptExp");
+    OpenExportOfOrders();
     ui_->let_events_through = true;
     int clicks = 0;
     bool busy_then = false;
