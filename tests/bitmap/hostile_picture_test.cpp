@@ -254,7 +254,8 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
 
   // 5000 x 5000 written into the JPEG's frame header (after the SOF0 marker, its length
   // and precision) and into the PNG's IHDR (whose checksum then no longer fits: libpng
-  // refuses that as damage, before any size is taken).
+  // refuses that as damage, before any size is taken; stb_image reads no checksums and
+  // refuses the size).
   std::string huge_jpeg = jpeg;
   const std::size_t frame = huge_jpeg.find("\xff\xc0");
   ASSERT_NE(frame, std::string::npos);
@@ -273,9 +274,18 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
     std::string says;
   } cases[] = {
       {"h.jpg", huge_jpeg, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
+#ifdef QM_HAVE_SYSTEM_DECODERS
       {"h.png", huge_png, "is a damaged PNG picture ("},
       {"t.jpg", jpeg.substr(0, 20), "is a damaged JPEG picture ("},
       {"t.png", png.substr(0, 40), "is a damaged PNG picture ("},
+#else
+      // stb_image does not tell a cut-off file from one of no known kind.
+      {"h.png", huge_png, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
+      {"t.jpg", jpeg.substr(0, 20),
+       "is not a picture file the program can read (unknown image type)"},
+      {"t.png", png.substr(0, 40),
+       "is not a picture file the program can read (unknown image type)"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
