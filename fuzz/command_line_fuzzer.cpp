@@ -1,5 +1,7 @@
 // Any argument text must split into items and read into a request, or raise a numbered
-// error; never crash. A scripted user interface answers the usage box so nothing prints.
+// error; never crash. Split at NUL bytes it is also read as the POSIX arguments, by the long
+// options when it holds any. A scripted user interface answers the usage box so nothing
+// prints.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/long_options.h"
 #include "app/request.h"
 #include "support/scripted_front_end.h"
 #include "util/error.h"
@@ -43,5 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   args.push_back(current);
   const Request request = ReadRequestFromArgs(args, ui);
   if (request.mode == RequestMode::kNone && request.IsComplete()) std::abort();
+
+  // The long options: read into options that go together, or refused with a reason.
+  if (!UsesLongOptions(args)) return 0;
+  try {
+    const CommandOptions options = ReadCommandOptions(args, ui);
+    const bool looks = options.mode == OptionMode::kInfo || options.mode == OptionMode::kCheck;
+    if (looks && (options.request.file.empty() || options.request.mode != RequestMode::kNone)) {
+      std::abort();
+    }
+    if (options.mode == OptionMode::kBatch &&
+        (options.files.empty() || options.request.mode == RequestMode::kExport)) {
+      std::abort();
+    }
+    if (options.json && options.mode != OptionMode::kInfo && options.mode != OptionMode::kHelp &&
+        options.mode != OptionMode::kVersion) {
+      std::abort();
+    }
+    if (options.jobs < 0 || options.jobs > 256) std::abort();
+  } catch (const OptionError& error) {
+    if (error.text.empty()) std::abort();
+  } catch (const QmError&) {
+  }
   return 0;
 }

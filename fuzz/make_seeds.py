@@ -39,9 +39,12 @@ BITMAPS = {
 
 
 # Palm databases -----------------------------------------------------------------------
-def pdb(records, name=b"Seed", type_=b"DATA", creator=b"QLMT"):
+def pdb(records, name=b"Seed", type_=b"DATA", creator=b"QLMT", app_info=b""):
+    """A database of `records`; `app_info`, when given, is an application-info block placed
+    between the record list and the first record."""
     header = name.ljust(32, b"\0")[:32]
-    header += struct.pack(">hhiiiiii", 8, 1, 0x11223344, 0x55667788, 0, 7, 0, 0)
+    app_info_offset = 78 + 8 * len(records) if app_info else 0
+    header += struct.pack(">hhiiiiii", 8, 1, 0x11223344, 0x55667788, 0, 7, app_info_offset, 0)
     header += type_ + creator + struct.pack(">iih", 0, 0, len(records))
     bodies = []
     for fields in records:
@@ -51,12 +54,12 @@ def pdb(records, name=b"Seed", type_=b"DATA", creator=b"QLMT"):
         for _, _, data in fields:
             body += data + (b"\0" if len(data) % 2 else b"")
         bodies.append(body)
-    offset = 78 + 8 * len(records)
+    offset = 78 + 8 * len(records) + len(app_info)
     entries = b""
     for i, body in enumerate(bodies):
         entries += struct.pack(">I", offset) + struct.pack(">I", i + 1)
         offset += len(body)
-    return header + entries + b"".join(bodies)
+    return header + entries + app_info + b"".join(bodies)
 
 
 EVERY_TYPE = [
@@ -76,6 +79,26 @@ DATABASES = {
         [(b"PIC", 5, BITMAPS["depth8"]), (b"NAME", 0, b"x\0y\0"), (b"T", 3, b"\x00\x00\x05\xa0")],
     ]),
     "record_without_fields": pdb([[]]),
+}
+
+
+def with_bytes(data, at, replacement):
+    return data[:at] + replacement + data[at + len(replacement):]
+
+
+# Damaged databases and ones with an application-info block: the salvage and refusal roads.
+_THREE = pdb([EVERY_TYPE, [(b"NAME", 0, b"b\0")], [(b"NAME", 0, b"c\0")]])
+DAMAGED_DATABASES = {
+    "truncated": pdb([EVERY_TYPE])[:-5],
+    # Record 1 announces nine fields but holds one.
+    "descriptors_past_end": with_bytes(pdb([[(b"NAME", 0, b"a\0")]]), 86, struct.pack(">h", 9)),
+    "picture_of_negative_width": pdb([[(b"NAME", 0, b"a\0")],
+                                      [(b"SIGN", 5, palm_bitmap(-16, 4, 1, [0] * 8))]]),
+    # The second record's entry points past the end of the file.
+    "record_past_end": with_bytes(_THREE, 78 + 8 + 2, struct.pack(">H", 0x7FFF)),
+    "same_name_twice": pdb([[(b"NAME", 0, b"a\0"), (b"NAME", 4, b"\0\1")], EVERY_TYPE]),
+    "app_info": pdb([EVERY_TYPE], app_info=b"\0\1category names"),
+    "app_info_memo": pdb([[(b"memo", 0, b"text\0")]], creator=b"memo", app_info=b"\0" * 16),
 }
 
 
@@ -135,6 +158,13 @@ COMMAND_LINES = {
     "joined_switches": b"-i\"a b.xdf\"-x/e'remark -i",
     "posix_args": b"-i\0/home/user/Orders.pdb\0-q",
     "open_quote": b'-i "C:\\no end',
+    # The long options, as POSIX arguments split at NUL bytes.
+    "long_batch": b"--batch\0--jobs\0002\0-o\0out dir\0folder\0b.pdb",
+    "long_import": b"-i\0Gr\xc3\xbc\xc3\x9fe M\xc3\xbcller/notes.pdb\0--format=json\0--pictures=png",
+    "long_info": b"--info\0--json\0notes.pdb",
+    "long_salvage": b"--salvage\0--save-definition\0--output=out\0-i\0x.pdb\0--iso-dates",
+    "long_export": b"-e\0notes.xdf\0--format\0csv\0--codepage=cp932",
+    "long_bad": b"--check\0a.pdb\0--jobs=0\0--no-such-option\0--help",
 }
 
 
@@ -167,9 +197,10 @@ FORMATTED_DATA = {
 def main():
     for name, data in BITMAPS.items():
         write("bitmap_decode_fuzzer", name, data)
-    for name, data in DATABASES.items():
+    for name, data in {**DATABASES, **DAMAGED_DATABASES}.items():
         write("pdb_reader_fuzzer", name, data)
         write("round_trip_fuzzer", name, data)
+        write("database_info_fuzzer", name, data)
     for name, data in {**PICTURES, **convert_pictures()}.items():
         write("picture_file_fuzzer", name, data)
     for name, data in COMMAND_LINES.items():

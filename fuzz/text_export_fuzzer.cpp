@@ -1,8 +1,10 @@
 // A text data file of any shape, fed to the export run with a definition of every field
 // type, must give a database that reads back or a reported failure; never a crash, and
-// never a half-written database.
+// never a half-written database. A database written imports, and what that import writes
+// exports to the same bytes again, the clock aside.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +34,8 @@ struct Scene {
   std::string folder;
   std::string data_file;
   std::string database;
+  std::string imported;  // the database imported again
+  std::string again;     // and that exported once more
   qmXDF xdf;
 
   Scene() {
@@ -40,6 +44,8 @@ struct Scene {
     std::filesystem::create_directories(kPictureFolder);
     data_file = folder + "/data.txt";
     database = folder + "/out.pdb";
+    imported = folder + "/imported.txt";
+    again = folder + "/again.pdb";
     const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255};
     SavePictureFile(std::string(kPictureFolder) + "/p.bmp", Picture(2, 2, rgb), SystemFileWrite());
     const char* names[] = {"NAME", "FLAG", "DATE", "TIME", "ICON", "SIGN", "ALRM"};
@@ -55,6 +61,23 @@ struct Scene {
     }
   }
 };
+
+// A database's bytes without what the clock sets: the header's dates, the unique-ID seed
+// and the records' unique IDs counted from it.
+std::string WithoutClock(std::string bytes) {
+  constexpr std::size_t kHeader = 78;
+  constexpr std::size_t kEntry = 8;
+  if (bytes.size() < kHeader) return bytes;
+  std::fill(bytes.begin() + 36, bytes.begin() + 48, '\0');  // created, changed, backed up
+  std::fill(bytes.begin() + 68, bytes.begin() + 72, '\0');  // unique-ID seed
+  const std::size_t records =
+      static_cast<unsigned char>(bytes[76]) << 8 | static_cast<unsigned char>(bytes[77]);
+  for (std::size_t i = 0; i < records && kHeader + kEntry * (i + 1) <= bytes.size(); ++i) {
+    const auto id = bytes.begin() + static_cast<std::ptrdiff_t>(kHeader + kEntry * i + 5);
+    std::fill(id, id + 3, '\0');
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -83,6 +106,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     db.ReadDatabase(scene.database);
   } catch (const QmError& e) {
     std::fprintf(stderr, "the written database does not read: %s\n", e.Description().c_str());
+    std::abort();
+  }
+
+  // Text is stored up to a zero byte, so a value holding one cannot come back whole.
+  if (std::find(data, data + size, 0) != data + size) return 0;
+  qmXDF import = scene.xdf;
+  import.SetDataFilename(scene.imported);
+  if (!ConvertPdbToText(import, false, ui)) {
+    std::fprintf(stderr, "the written database does not import: %s\n",
+                 ui.messages.empty() ? "" : ui.messages.back().text.c_str());
+    std::abort();
+  }
+  qmXDF again = scene.xdf;
+  again.SetDataFilename(scene.imported);
+  again.SetPDBFilename(scene.again);
+  if (!ConvertTextToPdb(again, false, ui)) {
+    std::fprintf(stderr, "the imported text does not export: %s\n",
+                 ui.messages.empty() ? "" : ui.messages.back().text.c_str());
+    std::abort();
+  }
+  if (WithoutClock(ReadWholeFile(scene.database)) != WithoutClock(ReadWholeFile(scene.again))) {
+    std::fprintf(stderr, "the imported text exports to another database\n");
     std::abort();
   }
   return 0;

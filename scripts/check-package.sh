@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Packaging check: makes the Debian package (scripts/package.sh, which runs lintian), unpacks
 # it into a scratch folder and checks what a user gets: the files in their places, the
-# installed program converting the bundled example both ways, its window opening under Xvfb,
+# installed program converting the bundled example both ways, its window mapped under Xvfb,
 # the desktop entry and the AppStream metainfo validating, the man page rendering.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 scripts/package.sh
-scripts/install-deps.sh desktop-file-utils appstream man-db xvfb xauth
+scripts/install-deps.sh desktop-file-utils appstream man-db xvfb xauth x11-utils
+# The installed program is checked as a user without settings of their own gets it.
+while IFS= read -r name; do unset "$name"; done < <(compgen -e | grep '^DUVODUVO_' || true)
 
 deb=$(ls build-package/duvoduvo_*.deb)
 scratch=$(mktemp -d)
@@ -66,12 +68,13 @@ diff <(sed -E 's/"[^"]*\.bmp"/"picture"/' "$work/again/notes.txt") \
 
 if $has_window; then
   echo "== the window opens under Xvfb"
-  # Still running after a few seconds means the window is up; 1 would mean no display.
+  # A running program proves nothing: its main window must be mapped, with its title.
   status=0
-  timeout 5 xvfb-run -a "$program" >"$scratch/window.log" 2>&1 || status=$?
-  if ((status != 124)); then
+  timeout 60 xvfb-run -a scripts/lib/wait-for-window.sh "Quillmate File Conversion Utility" \
+    "$program" >"$scratch/window.log" 2>&1 || status=$?
+  if ((status != 0)); then
     cat "$scratch/window.log" >&2
-    fail "window: the program ended with status $status"
+    fail "window: no mapped window with the product's title (status $status)"
   fi
 fi
 

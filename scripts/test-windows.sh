@@ -251,20 +251,77 @@ grep -q "missing.pdb" "$work/usage-win/stderr.txt" || fail "no message naming mi
 
 echo "== end to end: long options"
 # A command line with long options is split by the system's rules and read as on Linux.
-fresh "$work/long-win"
-fresh "$work/long-lin"
-for args in "--version" "--check notes.pdb" "--info notes.pdb" "-i notes.pdb --format=csv"; do
-  # shellcheck disable=SC2086 # the words of each case are the arguments
-  (cd "$work/long-win" && timeout 120 "$wine" "$exe" $args >out.txt 2>/dev/null </dev/null) ||
-    fail "windows $args: exit $?"
-  # shellcheck disable=SC2086
-  (cd "$work/long-lin" && timeout 120 "$linux" $args >out.txt 2>/dev/null </dev/null) ||
-    fail "linux $args: exit $?"
+# long_both NAME STATUS ARG...: each program in a fresh copy of the example (long-win-NAME
+# and long-lin-NAME), with the same arguments ('\' becomes '/' for Linux); both must exit
+# with STATUS and write the same standard output and error, carriage returns aside, and
+# the same files (names, and the text in them, with '\' read as '/'). PREPARE, when set, is
+# run in each folder first.
+# slashes: the text with each '\' (and each '\\' of JSON) as '/'.
+slashes() {
+  sed -e 's|\\\\|/|g' -e 's|\\|/|g'
+}
+long_both() {
+  local name=$1 expected=$2 status side before=${#failed[@]}
+  shift 2
+  local win="$work/long-win-$name" lin="$work/long-lin-$name"
+  for side in "$win" "$lin"; do
+    fresh "$side"
+    [[ -z "${prepare:-}" ]] || (cd "$side" && eval "$prepare") || fail "$name: preparing"
+  done
+  status=0
+  (cd "$win" && timeout 120 "$wine" "$exe" "$@" >../stdout-win.txt 2>../stderr-win.txt \
+    </dev/null) || status=$?
+  [[ $status == "$expected" ]] || fail "windows $*: exit $status, not $expected"
+  status=0
+  (cd "$lin" && timeout 120 "$linux" "${@//\\//}" >../stdout-lin.txt 2>../stderr-lin.txt \
+    </dev/null) || status=$?
+  [[ $status == "$expected" ]] || fail "linux ${*//\\//}: exit $status, not $expected"
+  for stream in stdout stderr; do
+    tr -d '\r' <"$work/$stream-win.txt" | slashes >"$win/$stream.txt"
+    slashes <"$work/$stream-lin.txt" >"$lin/$stream.txt"
+  done
+  local file listing_win listing_lin
+  listing_win=$(cd "$win" && find . -type f | sort)
+  listing_lin=$(cd "$lin" && find . -type f | sort)
+  [[ "$listing_win" == "$listing_lin" ]] ||
+    fail "$name: other files written: $(diff <(echo "$listing_lin") <(echo "$listing_win") | tr '\n' ' ')"
+  while IFS= read -r file; do
+    [[ -f "$win/$file" ]] || continue
+    case $file in
+      *.txt | *.csv | *.json | *.xdf)
+        cmp -s <(slashes <"$lin/$file") <(slashes <"$win/$file") ||
+          fail "$name: $file differs" ;;
+      *.pdb) ;; # a database stamps its time of making; compared by what it holds below
+      *) cmp -s "$lin/$file" "$win/$file" || fail "$name: $file differs" ;;
+    esac
+  done <<<"$listing_lin"
+  ((${#failed[@]} > before)) || echo "   same: $name"
+}
+long_both version 0 --version
+long_both check 0 --check notes.pdb
+long_both info 0 --info notes.pdb
+grep -qx 'Convertible:  yes' "$work/long-win-info/stdout.txt" ||
+  fail "windows --info does not call the example convertible"
+long_both info-json 0 --info --json notes.pdb
+long_both csv 0 -i notes.pdb --format=csv
+prepare='mkdir folder && cp notes.pdb folder/ && cp notes.pdb folder/second.pdb' \
+  long_both batch 0 --batch --jobs 2 -o "out dir" folder
+prepare='mkdir "Grüße Müller" && cp notes.pdb "Grüße Müller/"' \
+  long_both json-png 0 -i "Grüße Müller\\notes.pdb" --format=json --pictures=png
+# The last record cut short: it is left out, the others are converted.
+prepare='head -c -6 notes.pdb >damaged.pdb' long_both salvage 3 --salvage -i damaged.pdb
+grep -q 'left out' "$work/long-win-salvage/stderr.txt" || fail "windows --salvage lists nothing"
+prepare='sed "s/notes\.txt/notes.csv/" notes.xdf >csv.xdf && cp ../long-lin-csv/notes.csv ../long-lin-csv/notes-Pict-*.bmp .' \
+  long_both export-csv 0 -e csv.xdf --format=csv
+for side in win lin; do
+  fresh "$work/read-$side"
+  cp "$work/long-$side-export-csv/notes.pdb" "$work/read-$side/"
+  run_linux "$work/read-$side" 0 -i notes.pdb
 done
-same "CSV of the example" "$work/long-lin/notes.csv" "$work/long-win/notes.csv"
-same_pictures "$work/long-lin" "$work/long-win"
-(cd "$work/long-win" && timeout 120 "$wine" "$exe" --info notes.pdb </dev/null | tr -d '\r' |
-  grep -q "^Convertible") || fail "windows --info says nothing of converting"
+same "the databases of -e --format=csv" "$work/read-lin/notes.txt" "$work/read-win/notes.txt"
+same "the example read back from CSV" "$work/lin-import/notes.txt" "$work/read-win/notes.txt"
+# Without arguments and without a window program: the same advice, the same failure.
+long_both no-arguments 1
 
 echo "== the zip"
 cmake --build build-windows --target package >/dev/null

@@ -272,7 +272,11 @@ TEST_F(BadInputTable, EveryRowExitsAsDocumentedAndLeavesTheFolderAsItWas) {
     const auto before = FolderContents(folder.Path());
     const RunResult run = RunProgram(folder, row.args);
     EXPECT_EQ(run.exit_code, row.exit_code);
-    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    if (row.message.empty()) {
+      EXPECT_EQ(run.err, "") << "the row says the program prints nothing";
+    } else {
+      EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
     EXPECT_EQ(FolderContents(folder.Path()), before);
   }
 }

@@ -222,6 +222,68 @@ TEST(DataFormats, CodePageOptionReadsTheDatabaseTextInIt) {
             WithoutClockBytes(ReadBytes(folder.File("orig.pdb"))));
 }
 
+// A data file's columns and keys are matched by name, in any order, with names shorter than
+// four characters and names and values beyond ASCII, in the database's code page; what the
+// code page lacks is stored as '?'. --codepage is used even where DUVODUVO_CODEPAGE says
+// otherwise (here a Cyrillic code page, which would misread the definition's names).
+TEST(DataFormats, ColumnsInAnyOrderWithNamesAndTextInTheCodePage) {
+  struct Case {
+    const char* code_page;
+    std::string name;        // the first field's name, in the code page (the second is "Id")
+    std::string shown_name;  // as CSV and JSON show it, in UTF-8
+    std::string text;        // a value in UTF-8, one character of it outside the code page
+    std::string stored;      // the value in the code page, that character as '?'
+  };
+  const Case cases[] = {
+      {"windows-1252", "N\xE4m", "N\xC3\xA4m",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xD0\x96",
+       "Gr\xFC\xDF"
+       "e ?"},
+      {"CP932", "\x96\xBC\x91\x4F", "\xE5\x90\x8D\xE5\x89\x8D",
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xC3\xA9", "\x93\xFA\x96\x7B\x8C\xEA ?"},
+  };
+  const struct {
+    const char* format;
+    std::string (*data)(const std::string& name, const std::string& text);
+  } forms[] = {
+      {"csv", [](const std::string& name,
+                 const std::string& text) { return "Id," + name + "\r\n7,\"" + text + "\"\r\n"; }},
+      {"json",
+       [](const std::string& name, const std::string& text) {
+         return nlohmann::json::array({{{"Id", "7"}, {name, text}}}).dump() + "\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(c.code_page) + " " + form.format);
+      TempFolder folder;
+      const std::string data = std::string("data.") + form.format;
+      WriteBytes(folder.File(data), form.data(c.shown_name, c.text));
+      WriteBytes(folder.File("d.xdf"), "\"" + data +
+                                           "\"\r\n\"out.pdb\"\r\n\"CP\",\"DATA\",\"QMfm\",2\r\n\"" +
+                                           c.name + "\",0,\"Id\",0\r\n");
+      const std::string options =
+          std::string(" --format=") + form.format + " --codepage=" + c.code_page;
+      const auto exported =
+          testing::RunShell(folder, "DUVODUVO_CODEPAGE=ISO-8859-5 \"$QM\" -e d.xdf" + options);
+      ASSERT_EQ(exported.exit_code, 0) << exported.err;
+      const std::string pdb = ReadBytes(folder.File("out.pdb"));
+      EXPECT_NE(pdb.find(c.name), std::string::npos) << "the field name in the code page";
+      EXPECT_NE(pdb.find(c.stored + '\0'), std::string::npos) << "the value in the code page";
+
+      const auto imported = testing::RunShell(
+          folder, std::string("DUVODUVO_CODEPAGE=ISO-8859-5 \"$QM\" -i out.pdb --format=json") +
+                      " --codepage=" + c.code_page);
+      ASSERT_EQ(imported.exit_code, 0) << imported.err;
+      std::string back = c.text;
+      back.replace(back.rfind(' ') + 1, std::string::npos, "?");
+      EXPECT_EQ(nlohmann::json::parse(ReadBytes(folder.File("out.json"))),
+                nlohmann::json::array({{{c.shown_name, back}, {"Id", "7"}}}));
+    }
+  }
+}
+
 // The cells of the first sheet of an OpenDocument spreadsheet as JSON rows: each cell is
 // its text (paragraphs joined by line feeds) or, for a typed cell, its type and value.
 constexpr const char* kReadCells = R"(import json, sys, zipfile
@@ -268,11 +330,15 @@ TEST(DataFormats, ASpreadsheetProgramOpensTheCsvAsIntended) {
   const auto imported = RunProgram(folder, {"-i", "orig.pdb", "--format=csv", "--iso-dates"});
   ASSERT_EQ(imported.exit_code, 0) << imported.err;
   // UTF-8 (76) as the import dialog offers it for a file with a byte-order mark; headless,
-  // LibreOffice takes the system's code page unless told.
+  // LibreOffice takes the system's code page unless told. TRUE and dates are read by the
+  // language, pinned to English (USA, 1033) in the filter and in the locale, whatever the
+  // caller's language is.
   const std::string convert =
       "cd " + testing::ShellQuoted(folder.Path()) +
-      " && soffice --headless --norestore -env:UserInstallation=file://" + folder.Path() +
-      "/profile --infilter=CSV:44,34,76,1 --convert-to ods orig.csv >/dev/null 2>&1";
+      " && LC_ALL=C.UTF-8 LANGUAGE= soffice --headless --norestore -env:UserInstallation=file://" +
+      folder.Path() +
+      "/profile --infilter=CSV:44,34,76,1,,1033 --convert-to ods orig.csv "
+      ">/dev/null 2>&1";
   ASSERT_EQ(testing::RunCommand(convert), 0);
   WriteBytes(folder.File("cells.py"), kReadCells);
   const std::string read = "python3 " + testing::ShellQuoted(folder.File("cells.py")) + " " +
@@ -339,21 +405,29 @@ TEST(DataFormats, AFileThatDoesNotFitTheDefinitionIsRefusedByName) {
 }
 
 TEST(DataFormats, FormatOptionsThatDoNotFitAreRefused) {
-  const std::vector<std::vector<std::string>> lines = {
-      {"-i", "x.pdb", "--format=xml"},
-      {"-i", "x.pdb", "--iso-dates"},
-      {"-i", "x.pdb", "--format=json", "--no-bom"},
-      {"-e", "x.xdf", "--pictures=png"},
-      {"-i", "x.pdb", "--pictures=gif"},
-      {"--info", "x.pdb", "--format=csv"},
-      {"-i", "x.pdb", "--codepage=no-such-code-page"},
+  const struct {
+    std::vector<std::string> line;
+    std::string reason;
+  } cases[] = {
+      {{"-i", "x.pdb", "--format=xml"}, "--format takes csv, json, jsonl or text, not 'xml'"},
+      {{"-i", "x.pdb", "--iso-dates"}, "--no-bom and --iso-dates go with -i --format=csv"},
+      {{"-i", "x.pdb", "--format=json", "--no-bom"},
+       "--no-bom and --iso-dates go with -i --format=csv"},
+      {{"-e", "x.xdf", "--pictures=png"}, "--pictures goes with -i or --batch"},
+      {{"-i", "x.pdb", "--pictures=gif"}, "--pictures takes png or bmp, not 'gif'"},
+      {{"--info", "x.pdb", "--format=csv"},
+       "--format, --pictures, --no-bom and --iso-dates go with -i, -e or --batch"},
+      {{"-i", "x.pdb", "--codepage=no-such-code-page"},
+       "--codepage: unknown code page 'no-such-code-page'"},
   };
-  for (const auto& line : lines) {
-    SCOPED_TRACE(line.back());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.back());
     TempFolder folder;
-    const auto run = RunProgram(folder, line);
+    const auto run = RunProgram(folder, c.line);
     EXPECT_EQ(run.exit_code, 2) << run.err;
-    EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+    // The whole message: every option error ends with the same hint to --help.
+    EXPECT_EQ(run.err, "duvoduvo: " + c.reason + " (duvoduvo --help lists the options)\n");
+    EXPECT_EQ(run.out, "");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ struct LookCase {
   std::string name;
   std::string bytes;
   std::vector<std::string> info_parts;  // lines expected in --info's report
-  std::string json_part;                // expected in --info --json
+  nlohmann::json json_fields;           // members of --info --json's object, with their values
   int check_exit;
   std::vector<std::string> check_lines;  // --check's report, in full
 };
@@ -146,7 +147,7 @@ std::vector<LookCase> LookCases() {
         "Backed up:    never\n", "Records:      3 (3 read whole)\n",
         "  Note  AlphaNumeric  in 3 records\n", "  Pic   DINK          in 2 records\n",
         "Pictures:     2 (depth 1, 8; largest ", "Convertible:  yes\n"},
-       "\"records_whole\":3,",
+       {{"file", "sample.pdb"}, {"records_whole", 3}, {"convertible", true}, {"verdict", "yes"}},
        0,
        {"sample.pdb: whole (3 records)"}},
       {"memo.pdb",
@@ -154,14 +155,19 @@ std::vector<LookCase> LookCases() {
        {"Name:         MemoDB\n", "Creator:      memo\n", "Created:      2001-09-09 01:46:40\n",
         "Records:      3 (0 read whole)\n",
         "Convertible:  no: not a database of this product (type DATA, creator memo)\n"},
-       "\"verdict\":\"not a database of this product (type DATA, creator memo)\"",
+       {{"file", "memo.pdb"},
+        {"records_whole", 0},
+        {"convertible", false},
+        {"verdict", "not a database of this product (type DATA, creator memo)"}},
        1,
        {"memo.pdb: not a database of this product (type DATA, creator memo)"}},
       {"appinfo.pdb",
        SampleBytes(AddAppInfoOffset),
        {"Records:      3 (3 read whole)\n",
         "Convertible:  no: refused: it has an application-info block\n"},
-       "\"convertible\":false,\"verdict\":\"refused: it has an application-info block\"",
+       {{"records_whole", 3},
+        {"convertible", false},
+        {"verdict", "refused: it has an application-info block"}},
        1,
        {"appinfo.pdb: refused: it has an application-info block"}},
       {"two-damaged.pdb",
@@ -174,8 +180,23 @@ std::vector<LookCase> LookCases() {
         "Damage:       record 1, field 3: its date cannot be read (Overflow)\n",
         "Convertible:  no: damaged: 2 of 3 records cannot be read, 1 picture cannot be "
         "decoded (--salvage imports the rest)\n"},
-       "{\"record\":3,\"field\":0,\"description\":\"record 3: its field descriptors run past "
-       "the end of the file\",\"record_left_out\":true}",
+       {{"records_whole", 1},
+        {"convertible", false},
+        {"damage",
+         {{{"record", 1},
+           {"field", 3},
+           {"description", "record 1, field 3: its date cannot be read (Overflow)"},
+           {"record_left_out", true}},
+          {{"record", 2},
+           {"field", 1},
+           {"description",
+            "record 2, field 1: its picture cannot be decoded (Palm bitmap has an invalid size "
+            "of -16 x 4 pixels); the field is left empty"},
+           {"record_left_out", false}},
+          {{"record", 3},
+           {"field", 0},
+           {"description", "record 3: its field descriptors run past the end of the file"},
+           {"record_left_out", true}}}}},
        1,
        {"two-damaged.pdb: record 1, field 3: its date cannot be read (Overflow)",
         "two-damaged.pdb: record 2, field 1: its picture cannot be decoded (Palm bitmap has an "
@@ -187,7 +208,11 @@ std::vector<LookCase> LookCases() {
        std::string("SHORT\0\0\0", 8),
        {"File:         short.pdb (8 bytes)\n",
         "Convertible:  no: damaged: it is shorter than the 78-byte header\n"},
-       "{\"file\":\"short.pdb\",\"size\":8,\"damage\":[],\"convertible\":false,",
+       {{"file", "short.pdb"},
+        {"size", 8},
+        {"damage", nlohmann::json::array()},
+        {"convertible", false},
+        {"verdict", "damaged: it is shorter than the 78-byte header"}},
        1,
        {"short.pdb: damaged: it is shorter than the 78-byte header"}},
   };
@@ -205,9 +230,12 @@ TEST(LongOptions, InfoAndCheckDescribeEachKindOfFile) {
     }
     const RunResult json = RunProgram(folder, {"--info", "--json", c.name});
     EXPECT_EQ(json.exit_code, 0) << c.name;
-    EXPECT_NE(json.out.find(c.json_part), std::string::npos) << c.name << "\n" << json.out;
-    EXPECT_EQ(json.out.front(), '{') << c.name;
-    EXPECT_EQ(json.out.substr(json.out.size() - 2), "}\n") << c.name;
+    ASSERT_TRUE(json.out.ends_with("}\n")) << c.name << " " << json.out;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << c.name << " " << json.out;
+    for (const auto& [key, value] : c.json_fields.items()) {
+      EXPECT_EQ(parsed.value(key, nlohmann::json()), value) << c.name << ": " << key;
+    }
 
     const RunResult check = RunProgram(folder, {"--check", c.name});
     EXPECT_EQ(check.exit_code, c.check_exit) << c.name << check.err;
@@ -312,6 +340,48 @@ TEST(LongOptions, OutputFolderAndSavedDefinitionConvertBack) {
   const RunResult again = RunProgram(folder, {"-i", "out/text/sample.xdf", "--output", "other"});
   ASSERT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(ReadBytes(folder.File("other/sample.txt")), testing::SampleText("other/sample"));
+}
+
+// The definition saved beside a CSV or JSON data file (with PNG pictures) names that file,
+// and exporting through it in the same form gives back the database, alone and in a batch.
+TEST(LongOptions, SavedDefinitionOfEachFormConvertsBack) {
+  const struct {
+    std::vector<std::string> args;
+    const char* format;
+  } cases[] = {
+      {{"-i", "sample.pdb", "--format=csv", "--pictures=png", "--save-definition", "-o", "out"},
+       "csv"},
+      {{"-i", "sample.pdb", "--save-definition", "--format", "json", "--pictures", "png", "-o",
+        "out"},
+       "json"},
+      {{"--batch", "--save-definition", "--format=csv", "--pictures=png", "-o", "out",
+        "sample.pdb"},
+       "csv"},
+      {{"--batch", "--format=json", "--pictures=png", "--save-definition", "--output=out",
+        "sample.pdb"},
+       "json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.format);
+    TempFolder folder;
+    SampleDatabase()->SaveDatabase(folder.File("sample.pdb"));
+    const RunResult run = RunProgram(folder, c.args);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string data = std::string("out/sample.") + c.format;
+    EXPECT_TRUE(std::filesystem::exists(folder.File(data)));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("out/sample-Pic_-00002.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out/sample-Pic_-00002.bmp")));
+    const std::string definition = ReadBytes(folder.File("out/sample.xdf"));
+    EXPECT_EQ(definition.substr(0, definition.find("\r\n")), "\"" + data + "\"");
+
+    std::filesystem::rename(folder.File("sample.pdb"), folder.File("original.pdb"));
+    const RunResult back =
+        RunProgram(folder, {"-e", "out/sample.xdf", std::string("--format=") + c.format});
+    ASSERT_EQ(back.exit_code, 0) << back.err;
+    QLMT qlmt;
+    EXPECT_EQ(testing::Contents(*qlmt.OpenDatabase(folder.File("sample.pdb")), true),
+              testing::Contents(*qlmt.OpenDatabase(folder.File("original.pdb")), true));
+  }
 }
 
 TEST(LongOptions, OutputFolderThatCannotBeMadeFailsClearly) {

@@ -241,17 +241,10 @@ TEST(HostilePictureTest, PngWithAnEmptyFirstDataChunkDecodes) {
 // PNG and JPEG headers may announce any size: it is refused before pixels are allocated,
 // and a grey JPEG reads as grey RGB.
 TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
-  if (!testing::ToolInstalled("pnmtojpeg") || !testing::ToolInstalled("pnmtopng")) {
-    GTEST_SKIP() << "netpbm's pnmtojpeg or pnmtopng is not installed";
-  }
-  testing::TempFolder folder;
-  testing::WriteFileBytes(folder.File("g.pgm"),
-                          std::string("P5 16 16 255\n") + std::string(256, '\x80'));
-  ASSERT_EQ(
-      testing::RunCommand("cd " + testing::ShellQuoted(folder.File("")) +
-                          " && pnmtojpeg -quality 100 g.pgm > g.jpg && pnmtopng g.pgm > g.png"),
-      0);
-  const std::string jpeg = testing::ReadFileBytes(folder.File("g.jpg"));
+  // 16 x 16 pixels of grey 0x80, made by netpbm (tests/fixtures/pictures/make_pictures.sh).
+  const std::string pictures = QM_FIXTURES_DIR "/pictures/";
+  const std::string jpeg = testing::ReadFileBytes(pictures + "grey.jpg");
+  const std::string png = testing::ReadFileBytes(pictures + "grey.png");
   const PicturePtr grey = DecodePictureFile(jpeg, "g.jpg");
   ASSERT_EQ(grey->Width(), 16);
   const Rgb centre = grey->At(8, 8);
@@ -261,7 +254,8 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
 
   // 5000 x 5000 written into the JPEG's frame header (after the SOF0 marker, its length
   // and precision) and into the PNG's IHDR (whose checksum then no longer fits: libpng
-  // refuses that as damage, before any size is taken).
+  // refuses that as damage, before any size is taken; stb_image reads no checksums and
+  // refuses the size).
   std::string huge_jpeg = jpeg;
   const std::size_t frame = huge_jpeg.find("\xff\xc0");
   ASSERT_NE(frame, std::string::npos);
@@ -269,7 +263,7 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
     huge_jpeg[at] = '\x13';
     huge_jpeg[at + 1] = '\x88';
   }
-  std::string huge_png = testing::ReadFileBytes(folder.File("g.png"));
+  std::string huge_png = png;
   for (const std::size_t at : {std::size_t{18}, std::size_t{22}}) {
     huge_png[at] = '\x13';
     huge_png[at + 1] = '\x88';
@@ -280,10 +274,18 @@ TEST(HostilePictureTest, PngAndJpegSizesAreCheckedBeforeDecoding) {
     std::string says;
   } cases[] = {
       {"h.jpg", huge_jpeg, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
+#ifdef QM_HAVE_SYSTEM_DECODERS
       {"h.png", huge_png, "is a damaged PNG picture ("},
       {"t.jpg", jpeg.substr(0, 20), "is a damaged JPEG picture ("},
-      {"t.png", testing::ReadFileBytes(folder.File("g.png")).substr(0, 40),
-       "is a damaged PNG picture ("},
+      {"t.png", png.substr(0, 40), "is a damaged PNG picture ("},
+#else
+      // stb_image does not tell a cut-off file from one of no known kind.
+      {"h.png", huge_png, "is 5000 x 5000 pixels; pictures of more than 16 million pixels"},
+      {"t.jpg", jpeg.substr(0, 20),
+       "is not a picture file the program can read (unknown image type)"},
+      {"t.png", png.substr(0, 40),
+       "is not a picture file the program can read (unknown image type)"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -97,6 +97,30 @@ bool AwayFromEdges(const Picture& pic, int x, int y) {
   return true;
 }
 
+// Blocks aligned to JPEG's 16-pixel units, so that colours do not bleed.
+PicturePtr JpegBlocks() {
+  return PictureFrom(48, 32, [](int x, int y) {
+    return x < 16 ? Rgb{200, 30, 30} : (y < 16 ? Rgb{20, 40, 220} : Rgb{250, 250, 250});
+  });
+}
+
+// `loaded` has the size and pixels of `expected`, each colour within `tolerance`; a lossy
+// picture (tolerance above 0) is compared only away from colour edges, which JPEG blurs.
+void ExpectPixels(const Picture& loaded, const Picture& expected, int tolerance) {
+  ASSERT_EQ(loaded.Width(), expected.Width());
+  ASSERT_EQ(loaded.Height(), expected.Height());
+  for (int y = 0; y < loaded.Height(); ++y) {
+    for (int x = 0; x < loaded.Width(); ++x) {
+      if (tolerance > 0 && !AwayFromEdges(expected, x, y)) continue;
+      const Rgb a = loaded.At(x, y);
+      const Rgb b = expected.At(x, y);
+      ASSERT_LE(std::abs(a.red - b.red), tolerance) << x << "," << y;
+      ASSERT_LE(std::abs(a.green - b.green), tolerance) << x << "," << y;
+      ASSERT_LE(std::abs(a.blue - b.blue), tolerance) << x << "," << y;
+    }
+  }
+}
+
 class PictureFileTest : public ::testing::Test {
  protected:
   TempFolder folder_;
@@ -156,10 +180,7 @@ TEST_F(PictureFileTest, LoadsBitmapsPngGifAndJpegFiles) {
   }
   const PicturePtr two = PictureFromRows({"#..#.#...", ".##.#.###", "#########"});
   const PicturePtr few = PictureFromRows({"RGB.#", "#.BGR", "oSg1."});
-  // Blocks aligned to JPEG's 16-pixel units, so that colours do not bleed.
-  const PicturePtr big = PictureFrom(48, 32, [](int x, int y) {
-    return x < 16 ? Rgb{200, 30, 30} : (y < 16 ? Rgb{20, 40, 220} : Rgb{250, 250, 250});
-  });
+  const PicturePtr big = JpegBlocks();
   struct Case {
     const char* command;
     PicturePtr pic;
@@ -178,20 +199,45 @@ TEST_F(PictureFileTest, LoadsBitmapsPngGifAndJpegFiles) {
     ASSERT_EQ(RunCommand(std::string(c.command) + " " + ShellQuoted(ppm) + " > " +
                          ShellQuoted(file) + " 2>/dev/null"),
               0);
-    const PicturePtr loaded = LoadPictureFile(file);
-    ASSERT_EQ(loaded->Width(), c.pic->Width());
-    ASSERT_EQ(loaded->Height(), c.pic->Height());
-    for (int y = 0; y < loaded->Height(); ++y) {
-      for (int x = 0; x < loaded->Width(); ++x) {
-        // JPEG blurs colour edges; it is compared only away from them.
-        if (c.tolerance > 0 && !AwayFromEdges(*c.pic, x, y)) continue;
-        const Rgb a = loaded->At(x, y);
-        const Rgb b = c.pic->At(x, y);
-        ASSERT_LE(std::abs(a.red - b.red), c.tolerance) << x << "," << y;
-        ASSERT_LE(std::abs(a.green - b.green), c.tolerance) << x << "," << y;
-        ASSERT_LE(std::abs(a.blue - b.blue), c.tolerance) << x << "," << y;
-      }
-    }
+    ExpectPixels(*LoadPictureFile(file), *c.pic, c.tolerance);
+  }
+}
+
+// The same kinds of file, made once by netpbm (tests/fixtures/pictures/make_pictures.sh)
+// and committed: loaded on every platform, on Windows by the decoders only it uses.
+TEST_F(PictureFileTest, LoadsCommittedFilesOfOtherPrograms) {
+  const std::string pictures = QM_FIXTURES_DIR "/pictures/";
+  const PicturePtr two = PictureFromRows({"#..#.#...", ".##.#.###", "#########"});
+  const PicturePtr few = PictureFromRows({"RGB.#", "#.BGR", "oSg1."});
+  const struct {
+    const char* file;
+    PicturePtr pic;
+    int tolerance;
+  } cases[] = {
+      {"two-1bit.bmp", two, 0},
+      {"few-4bit.bmp", few, 0},
+      {"few-8bit.bmp", few, 0},
+      {"few-24bit.bmp", few, 0},
+      {"few.png", few, 0},
+      {"few.gif", few, 0},
+      {"clear.png", PictureFromRows({".R.", "B.G"}), 0},  // black made transparent: white
+      {"blocks.jpg", JpegBlocks(), 12},
+      {"grey.png",
+       PictureFrom(16, 16,
+                   [](int, int) {
+                     return Rgb{128, 128, 128};
+                   }),
+       0},
+      {"grey.jpg",
+       PictureFrom(16, 16,
+                   [](int, int) {
+                     return Rgb{128, 128, 128};
+                   }),
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ExpectPixels(*LoadPictureFile(pictures + c.file), *c.pic, c.tolerance);
   }
 }
 

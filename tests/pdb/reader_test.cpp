@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bitmap/bitmap_worker.h"
 #include "bitmap/palm_palette.h"
@@ -282,21 +283,70 @@ TEST_F(ReaderTest, EveryTruncationOfAGoodFileIsRefusedAsDamaged) {
   }
 }
 
-TEST_F(ReaderTest, CorruptingAnyByteGivesAValueOrANumberedError) {
+// What a record holds, field by field, to compare records read from different files.
+std::string Contents(const qmRecord& record) {
+  std::string text;
+  for (const qmFieldPtr& f : record.Fields) {
+    text += std::string(f->Name.View()) + " " + std::to_string(f->Code) + " " +
+            std::to_string(f->Size) + " =" + f->TextValue(RegionalSettings{}) + ";";
+  }
+  return text;
+}
+
+std::vector<std::string> RecordContents(const qmDatabase& db) {
+  std::vector<std::string> contents;
+  for (const qmRecordPtr& record : db.Records) contents.push_back(Contents(*record));
+  return contents;
+}
+
+// A changed byte either is refused as a damaged or foreign file (or, in the record holding
+// a date, as a date out of range), or leaves every record whose bytes it is not among as
+// the good file has it.
+TEST_F(ReaderTest, CorruptingAnyByteGivesADamageErrorOrKeepsTheRecordsItMissed) {
   const Bytes good = GoodFile();
+  qmDatabase good_db;
+  good_db.ReadDatabaseBytes(good, "c.pdb");
+  const std::vector<std::string> good_records = RecordContents(good_db);
+  ASSERT_EQ(good_records.size(), 2u);
+  // The bytes each record depends on: the record count, its list entry, the next entry
+  // (whose offset ends it) and its body. See the offsets under GoodFile.
+  struct Span {
+    std::size_t from, to;
+  };
+  const std::vector<std::vector<Span>> record_bytes = {{{76, 78}, {78, 94}, {94, 118}},
+                                                       {{76, 78}, {86, 94}, {118, 142}}};
+  const auto touches = [](const std::vector<Span>& spans, std::size_t at) {
+    for (const Span& span : spans) {
+      if (at >= span.from && at < span.to) return true;
+    }
+    return false;
+  };
+  int refused = 0;
   for (std::size_t at = 0; at < good.size(); ++at) {
     for (std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+      if (good[at] == value) continue;
       SCOPED_TRACE(std::to_string(at) + "=" + std::to_string(value));
       Bytes file = good;
       file[at] = value;
       qmDatabase db;
-      try {
-        db.ReadDatabaseBytes(file, "c.pdb");
-      } catch (const QmError&) {
-        // a numbered error is a fine answer; anything else fails the test
+      const auto error = ErrorOf([&] { db.ReadDatabaseBytes(file, "c.pdb"); });
+      if (error) {
+        // Error 6 is a date that cannot be read: only record 2 holds one.
+        const bool date_overflow = error->Number() == 6 && touches(record_bytes[1], at);
+        EXPECT_TRUE(error->Number() == 2 || error->Number() == 3 || date_overflow)
+            << error->Number() << ": " << error->Description();
+        ++refused;
+        continue;
+      }
+      const std::vector<std::string> read = RecordContents(db);
+      for (std::size_t i = 0; i < good_records.size(); ++i) {
+        if (touches(record_bytes[i], at)) continue;
+        ASSERT_LT(i, read.size()) << "record " << i + 1 << " lost";
+        EXPECT_EQ(read[i], good_records[i]) << "record " << i + 1;
       }
     }
   }
+  EXPECT_GT(refused, 0) << "no change was refused: the test reads no damage";
 }
 
 }  // namespace

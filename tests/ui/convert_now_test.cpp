@@ -59,13 +59,17 @@ class ConvertNowTest : public QObject {
     }
     return nullptr;
   }
-  // Writes Orders.txt and Orders.xdf and exports them through the window to Orders.pdb.
-  void MakeDatabase() {
-    WriteFile(Path("Orders.txt"), kData);
+  // Writes Orders.txt and Orders.xdf and opens them in the window for export to Orders.pdb.
+  void OpenExportOfOrders(const std::string& data = kData) {
+    WriteFile(Path("Orders.txt"), data);
     WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
     pickers_->Choose(Path("Orders.xdf"));
     Click("cmdXdfSelect");
     Click("OptExp");
+  }
+  // Exports them through the window to Orders.pdb.
+  void MakeDatabase(const std::string& data = kData) {
+    OpenExportOfOrders(data);
     Click("ComConvert");
     QVERIFY2(Exists(Path("Orders.pdb")), Status().c_str());
     ui_->messages.clear();
@@ -376,7 +380,9 @@ class ConvertNowTest : public QObject {
     // What a person does with the example: import it, keep the definition, export it back
     // into another folder, and import that again: the text must come out the same.
     const QString examples = QDir::cleanPath(QStringLiteral(QM_FIXTURES_DIR "/../../examples"));
-    if (!QFileInfo::exists(examples + QStringLiteral("/notes.pdb"))) QSKIP("no bundled example");
+    // The example is part of the source tree: its absence is a fault, not a reason to skip.
+    QVERIFY2(QFileInfo::exists(examples + QStringLiteral("/notes.pdb")),
+             qPrintable(QStringLiteral("no bundled example in ") + examples));
     const std::string pdb = Path("notes.pdb");
     QVERIFY(QFile::copy(examples + QStringLiteral("/notes.pdb"), QString::fromStdString(pdb)));
 
@@ -448,6 +454,77 @@ class ConvertNowTest : public QObject {
     QCOMPARE(without_clock(ReadFile(Path("Orders.pdb"))), without_clock(database));
   }
 
+  // Text beyond ASCII goes out as UTF-8 and comes back in the database's code page
+  // (windows-1252): the window's UTF-8 box, both ways.
+  void utf8BoxCarriesNonAsciiTextBothWays() {
+    MakeDatabase(
+        "\"M\xFCller, Gr\xFC\xDF"
+        "e\",\"3\"\r\n\"Caf\xE9\",\"5\"\r\n");
+    const std::string database = ReadFile(Path("Orders.pdb"));
+    QVERIFY(database.find("M\xFCller, Gr\xFC\xDF"
+                          "e") != std::string::npos);
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    Click("chkCSV");
+    Click("chkUtf8");
+    ui_->answers.push_back(MsgResult::kYes);  // write the definition
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")),
+             std::string("\xEF\xBB\xBFName,Qty\r\n\"M\xC3\xBCller, Gr\xC3\xBC\xC3\x9F"
+                         "e\",3\r\n"
+                         "Caf\xC3\xA9,5\r\n"));
+    // A UTF-8 file of other text goes into the database in windows-1252.
+    WriteFile(Path("Orders.csv"), "Qty,Name\r\n7,\xC3\x84pfel \xC3\xA0 la cr\xC3\xA8me\r\n");
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.pdb"))));
+    pickers_->Choose(Path("Orders.xdf"));
+    Click("cmdXdfSelect");
+    Click("OptExp");
+    Click("chkUtf8");
+    Click("ComConvert");
+    QVERIFY2(ReadFile(Path("Orders.pdb")).find(std::string("\xC4pfel \xE0 la cr\xE8me") + '\0') !=
+                 std::string::npos,
+             Status().c_str());
+  }
+
+  // A database dropped on the window while the CSV box is ticked keeps it: the data file
+  // is a .csv.
+  void databaseDroppedWhileCsvIsTicked() {
+    MakeDatabase();
+    QVERIFY(QFile::remove(QString::fromStdString(Path("Orders.xdf"))));
+    Click("OptImport");
+    Click("chkCSV");
+    QVERIFY(DropOnWindow(*form_, Path("Orders.pdb")));
+    QVERIFY(State().chkCSV.checked);
+    QCOMPARE(State().txtInputFilename.text, Path("Orders.pdb"));
+    QCOMPARE(State().txtDestFilename.text, Path("Orders.csv"));
+    ui_->answers.push_back(MsgResult::kNo);  // no definition
+    Click("ComConvert");
+    QCOMPARE(ReadFile(Path("Orders.csv")), std::string(kData));
+    ExpectStart();
+  }
+
+  // A file dropped while a run is busy is refused and changes nothing of the run.
+  void dropDuringARunIsRefused() {
+    WriteFile(Path("Other.xdf"), XdfText(Path("Other.txt"), Path("Other.pdb")));
+    OpenExportOfOrders();
+    ui_->let_events_through = true;
+    int drops = 0;
+    bool taken = false;
+    ui_->during_events = [&] {
+      if (drops++ > 0) return;
+      taken = DropOnWindow(*form_, Path("Other.xdf")) || DropOnWindow(*form_, Path("Other.pdb")) ||
+              form_->Controller().DropFile(Path("Other.pdb"));
+    };
+    Click("ComConvert");
+    QVERIFY2(drops > 0, "the export run let no events through");
+    QVERIFY(!taken);
+    QVERIFY2(Exists(Path("Orders.pdb")), Status().c_str());
+    QVERIFY(!Exists(Path("Other.pdb")));
+    ExpectStart();
+  }
+
   void csvWithoutUtf8StaysClassic() {
     MakeDatabase();
     Click("OptImport");
@@ -460,11 +537,7 @@ class ConvertNowTest : public QObject {
   }
 
   void convertNowIsNotReenteredWhileBusy() {
-    WriteFile(Path("Orders.txt"), kData);
-    WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
-    pickers_->Choose(Path("Orders.xdf"));
-    Click("cmdXdfSelect");
-    Click("OptExp");
+    OpenExportOfOrders();
     ui_->let_events_through = true;
     int clicks = 0;
     bool busy_then = false;
@@ -477,7 +550,8 @@ class ConvertNowTest : public QObject {
       form_->close();
     };
     Click("ComConvert");
-    if (clicks == 0) QSKIP("the export run let no events through");
+    // The run passes events on while it works: none would mean a frozen window.
+    QVERIFY2(clicks > 0, "the export run let no events through");
     QVERIFY(busy_then);
     QVERIFY(pickers_->requests.size() == 1);  // only the first definition picker
     QVERIFY(Exists(Path("Orders.pdb")));

@@ -567,15 +567,7 @@ class MainFormTest : public QObject {
   // Drags `path` onto the window and drops it there; returns whether the window took the
   // drag.
   bool DropOnWindow(const std::string& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    const QPoint where = form_->rect().center();
-    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &drop);
-    return drop.isAccepted();
+    return quillmate::testing::DropOnWindow(*form_, path);
   }
 
   void droppedDatabaseSelectsImportWithIt() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "support/this_year.h"
 #include "util/platform/calendar.h"
 #include "util/platform/regional.h"
 
@@ -39,14 +40,11 @@ TEST_F(DateReadingTest, NumbersOfUpToNineDigits) {
 }
 
 TEST_F(DateReadingTest, HowManyNumbersADateHolds) {
-  const int year = CurrentYear();
   const ReadCase cases[] = {
       {"1 2 2004", DateSerial(2004, 1, 2)},
       {"1 2 2004 5", std::nullopt},
       {"1/2/3/4 6:00 PM", std::nullopt},
-      {"1-2", DateSerial(year, 1, 2)},
       {"7", std::nullopt},
-      {"Jan 5", DateSerial(year, 1, 5)},
       {"Jan 5 2004", DateSerial(2004, 1, 5)},
       {"2004 Jan 5", DateSerial(2004, 1, 5)},
       {"Jan 5 2004 7", std::nullopt},
@@ -55,6 +53,9 @@ TEST_F(DateReadingTest, HowManyNumbersADateHolds) {
       {"1/2/2004 6:00 PM 7", std::nullopt},
   };
   for (const ReadCase& c : cases) ExpectReads(c, regional_);
+  // Two numbers, or a month and a day, are a date of this year.
+  testing::ExpectReadsInThisYear("1-2", 1, 2, regional_);
+  testing::ExpectReadsInThisYear("Jan 5", 1, 5, regional_);
 }
 
 TEST_F(DateReadingTest, WordsAreAsciiLettersInAnyCase) {

@@ -109,11 +109,24 @@ TEST(FileNamesPosix, JoinsWithExactlyOneSlash) {
       PathStyle::kPosix);
 }
 
+// Without a style given, each platform takes paths apart by its own separators.
 TEST(FileNames, NativeStyleIsTheDefault) {
-  EXPECT_EQ(FileNameOf("a/b\\c"), FileNameOf("a/b\\c", kNativePathStyle));
-  EXPECT_EQ(JoinPath("a", "b"), JoinPath("a", "b", kNativePathStyle));
-#ifndef _WIN32
+#ifdef _WIN32
+  EXPECT_EQ(kNativePathStyle, PathStyle::kWindows);
+  EXPECT_EQ(FileNameOf("a/b\\c.pdb"), "c.pdb");
+  EXPECT_EQ(BaseNameOf("x.y\\a.b.pdb"), "a");
+  EXPECT_EQ(ExtensionOf("a/b\\c.pdb"), ".pdb");
+  EXPECT_EQ(FolderOf("C:a.txt"), "C:");
+  EXPECT_EQ(FolderOf("a/b\\c.pdb"), "a/b\\");
+  EXPECT_EQ(JoinPath("a", "b"), "a\\b");
+#else
   EXPECT_EQ(kNativePathStyle, PathStyle::kPosix);
+  EXPECT_EQ(FileNameOf("a/b\\c.pdb"), "b\\c.pdb");
+  EXPECT_EQ(BaseNameOf("x.y/a.b.pdb"), "a");
+  EXPECT_EQ(ExtensionOf("a/b\\c.pdb"), ".pdb");
+  EXPECT_EQ(FolderOf("C:a.txt"), "");
+  EXPECT_EQ(FolderOf("a/b\\c.pdb"), "a/");
+  EXPECT_EQ(JoinPath("a", "b"), "a/b");
 #endif
 }
 

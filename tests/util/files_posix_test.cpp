@@ -1,7 +1,10 @@
 // File services: what only POSIX systems have (links, pipes, permission bits).
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,12 +61,42 @@ TEST(ReadWholeFile, APipeIsRefusedNotRead) {
   EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("pipe")); }), err::kPathFileAccess);
 }
 
+// Runs `action` in a child process that cannot read every file: a root caller's child
+// drops to the user nobody first. The child's exit status (0 to 254) is returned; -1 when
+// the child could not drop its privileges or did not end normally.
+int InUnprivilegedChild(const std::function<int()>& action) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() == 0 && nobody == nullptr) return -1;
+  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
+  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+      ::_exit(255);
+    }
+    ::_exit(action());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
 TEST(ReadWholeFile, UnreadableFileIsAnAccessError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempFolder folder;
+  // The child, another user when the tests run as root, must reach the folder's files.
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  WritePlain(folder.File("open"), "x");
   WritePlain(folder.File("secret"), "x");
-  ::chmod(folder.File("secret").c_str(), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { ReadWholeFile(folder.File("secret")); }), err::kPathFileAccess);
+  ASSERT_EQ(::chmod(folder.File("open").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.File("secret").c_str(), 0), 0);
+  // The readable file proves the child got as far as the folder.
+  EXPECT_EQ(InUnprivilegedChild(
+                [&] { return ErrorNumberOf([&] { ReadWholeFile(folder.File("open")); }); }),
+            0);
+  EXPECT_EQ(InUnprivilegedChild(
+                [&] { return ErrorNumberOf([&] { ReadWholeFile(folder.File("secret")); }); }),
+            err::kPathFileAccess);
 }
 
 TEST(WriteFileAtomic, KeepsThePermissionsOfTheReplacedFile) {

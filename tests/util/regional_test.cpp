@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "support/this_year.h"
 #include "util/platform/calendar.h"
 
 namespace quillmate {
@@ -69,19 +70,17 @@ TEST_F(RegionalTest, DesignatorsFollowTheSettings) {
 
 // Without a year, day and month keep the order the short date gives them.
 TEST_F(RegionalTest, DayAndMonthWithoutYearFollowTheShortDate) {
-  const int year = CurrentYear();
   const struct {
     const char* pattern;
-    DateTime expected;
-  } cases[] = {{"M/d/yyyy", DateSerial(year, 3, 4)},
-               {"d.M.yyyy", DateSerial(year, 4, 3)},
-               {"yyyy-MM-dd", DateSerial(year, 3, 4)},
-               {"yyyy-dd-MM", DateSerial(year, 4, 3)}};
+    int month;
+    int day;
+  } cases[] = {{"M/d/yyyy", 3, 4}, {"d.M.yyyy", 4, 3}, {"yyyy-MM-dd", 3, 4}, {"yyyy-dd-MM", 4, 3}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
     RegionalSettings rs;
     rs.short_date = c.pattern;
     regional_ = rs;
-    EXPECT_EQ(ParseDateTime("3/4", regional_), c.expected) << c.pattern;
+    testing::ExpectReadsInThisYear("3/4", c.month, c.day, regional_);
   }
 }
 
