@@ -20,7 +20,8 @@ struct ImportOptions {
   // Leave out the records that cannot be read (and empty the pictures that cannot be
   // decoded) instead of failing the whole import.
   bool salvage = false;
-  // Told each damaged place as it is found (salvage only); may be empty.
+  // Told each damaged place as it is found (salvage), and each picture that cannot be
+  // decoded; may be empty.
   std::function<void(const ReadDamage&)> damaged;
   // Told each status line of the run; may be empty.
   std::function<void(const std::string&)> status;
@@ -33,9 +34,11 @@ struct ImportOptions {
 struct ImportOutcome {
   std::int32_t records_in_file = 0;
   std::int32_t records_written = 0;
-  std::vector<ReadDamage> damage;  // every damaged place salvage found, in file order
+  // Every damaged place salvage found and every picture that cannot be decoded, in file
+  // order.
+  std::vector<ReadDamage> damage;
 
-  // Salvage left something out or empty.
+  // Something was left out or empty.
   bool Partial() const { return !damage.empty(); }
   // The records left out, in file order.
   std::vector<std::int32_t> SkippedRecords() const;
