@@ -103,7 +103,7 @@ int DrawnWidth(const PalmBitmapHeader& bitmap) {
 }  // namespace
 
 UndecodableBitmap::UndecodableBitmap(const std::string& why)
-    : QmError(err::kInvalidCall, "Palm bitmap cannot be decoded: " + why) {}
+    : QmError(err::kInvalidCall, "Palm bitmap cannot be decoded: " + why), why_(why) {}
 
 void CheckPalmBitmap(std::span<const std::uint8_t> bytes) {
   const PalmBitmapHeader bitmap = ChoosePalmBitmap(bytes);

@@ -25,6 +25,11 @@ struct DecodedBitmap {
 class UndecodableBitmap : public QmError {
  public:
   explicit UndecodableBitmap(const std::string& why);
+  // Why, without the words before it ("its pixel size of 32 bits is none Palm OS defines").
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string why_;
 };
 
 // Raises what DecodePalmBitmap would raise for `bytes`, without drawing a pixel: it reads

@@ -228,7 +228,7 @@ void PdbReader::CheckValues(std::int32_t i) {
       const auto field = static_cast<std::int32_t>(j + 1);
       view.picture_damaged = true;
       const std::string text = FieldPlace(Where(i), field) + ": its picture cannot be decoded (" +
-                               error.Description() + "); the field is left empty";
+                               error.Why() + "); the field is left empty";
       if (undecodable_) {
         undecodable_(ReadDamage{i, field, text, false});
       } else {

@@ -72,9 +72,8 @@ TEST(PalmBitmapImportTest, EveryPnmtopalmVariantImportsAsPalmtopnmDrawsIt) {
   // Partial: the import goes on, the undecodable picture's field empty and told.
   EXPECT_EQ(run.exit_code, 3) << run.err;
   const std::string told = "record " + std::to_string(undecodable) +
-                           ", field 1: its picture cannot be decoded (Palm bitmap cannot be "
-                           "decoded: its pixel size of 32 bits is none Palm OS defines); the "
-                           "field is left empty";
+                           ", field 1: its picture cannot be decoded (its pixel size of 32 bits "
+                           "is none Palm OS defines); the field is left empty";
   EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(PicturePath(folder, undecodable)));
 
