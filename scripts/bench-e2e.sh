@@ -198,7 +198,7 @@ done
 
 size_of() { du -cb "$@" | tail -1 | cut -f1; }
 large_io=$(size_of "$out/large.pdb" "$out/large.txt")
-picture_io=$(size_of "$out/pictures.pdb" "$out/pictures.txt" "$out"/pictures-*.bmp)
+picture_io=$(size_of "$out/pictures.pdb" "$out/pictures.txt" "$out"/pictures-PICT-*.bmp)
 mib() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1048576}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "inf"}'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit) ? "met" : "NOT met"}'; }
