@@ -6,7 +6,6 @@
 
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_bitmap_family.h"
-#include "bitmap/palm_bitmap_layout.h"
 #include "format/field_data.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
