@@ -1,6 +1,7 @@
-// Palm bitmap bytes of any shape must decode or raise a numbered error; the pre-check must
-// accept whatever decodes; and what decodes, encoded at 1 and 8 bits, decodes to a picture
-// of its size that encodes to the same bytes again.
+// Palm bitmap bytes of any shape (families, compressed rows, colour tables, direct colour)
+// must decode or raise a numbered error; the check must raise exactly what decoding raises;
+// and what decodes, encoded at 1 and 8 bits, decodes to a picture of its size that encodes
+// to the same bytes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,48 +10,41 @@
 #include <vector>
 
 #include "bitmap/palm_bitmap.h"
+#include "bitmap/palm_bitmap_family.h"
 #include "bitmap/palm_palette.h"
 #include "util/error.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillmate;
-  // Large but legal surfaces only cost time to clear; keep the fuzzer on the parsing.
-  if (size >= 4 &&
-      static_cast<long>((data[0] << 8) | data[1]) * ((data[2] << 8) | data[3]) > (1L << 18)) {
-    return 0;
-  }
-  const std::span<const std::uint8_t> bytes(data, size);
-  bool checked = true;
+namespace {
+
+using namespace quillmate;
+
+// The error number raised, 0 when none; undecodable bitmaps as -1.
+template <typename Action>
+int RaisedBy(Action&& action) {
   try {
-    CheckPalmBitmap(bytes);
-  } catch (const QmError&) {
-    checked = false;
+    action();
+  } catch (const UndecodableBitmap&) {
+    return -1;
+  } catch (const QmError& e) {
+    return e.Number();
   }
-  // Decoded whatever the check said, so that a bitmap it refuses wrongly is found.
-  PicturePtr picture;
-  try {
-    picture = DecodePalmBitmap(bytes).picture;
-  } catch (const QmError&) {
-    return 0;
-  }
-  if (!checked) {
-    std::fprintf(stderr, "the check refuses a bitmap that decodes\n");
-    std::abort();
-  }
-  if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return 0;
-  (void)picture->At(picture->Width() - 1, picture->Height() - 1);
+  return 0;
+}
+
+// The picture encoded at 1 and at 8 bits decodes to its size and encodes to the same bytes.
+void EncodeAndDecodeAgain(const Picture& picture) {
   static NearestPaletteColours nearest;
   for (const std::int16_t depth : {std::int16_t{1}, std::int16_t{8}}) {
     std::vector<std::uint8_t> encoded;
     try {
-      AppendPalmBitmap(encoded, *picture, depth, nearest);
+      AppendPalmBitmap(encoded, picture, depth, nearest);
     } catch (const QmError&) {
       continue;  // larger than a field holds
     }
     const DecodedBitmap back = DecodePalmBitmap(encoded);
-    if (static_cast<std::int64_t>(encoded.size()) != PalmBitmapLength(*picture, depth) ||
-        back.depth != depth || back.picture->Width() != picture->Width() ||
-        back.picture->Height() != picture->Height()) {
+    if (static_cast<std::int64_t>(encoded.size()) != PalmBitmapLength(picture, depth) ||
+        back.depth != depth || back.picture->Width() != picture.Width() ||
+        back.picture->Height() != picture.Height()) {
       std::fprintf(stderr, "the %d-bit encoding does not decode to the picture's size\n", depth);
       std::abort();
     }
@@ -60,6 +54,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "the %d-bit encoding changes when encoded again\n", depth);
       std::abort();
     }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  // Large but legal surfaces only cost time to clear; keep the fuzzer on the parsing.
+  try {
+    const PalmBitmapHeader drawn = ChoosePalmBitmap(bytes);
+    if (static_cast<long>(drawn.width) * drawn.height > (1L << 18)) return 0;
+  } catch (const QmError&) {
+  }
+  const int checked = RaisedBy([&] { CheckPalmBitmap(bytes); });
+  PicturePtr picture;
+  const int decoded = RaisedBy([&] {
+    picture = DecodePalmBitmap(bytes).picture;
+    if (picture->Width() > 0 && picture->Height() > 0) {
+      (void)picture->At(picture->Width() - 1, picture->Height() - 1);
+    }
+  });
+  if (checked != decoded) {
+    std::fprintf(stderr, "the check raises %d, decoding %d\n", checked, decoded);
+    std::abort();
+  }
+  if (decoded == 0 && picture && picture->Width() > 0 && picture->Height() > 0) {
+    EncodeAndDecodeAgain(*picture);
   }
   return 0;
 }

@@ -29,12 +29,46 @@ def palm_bitmap(width, height, depth, rows):
     return header + bytes(rows)
 
 
+# Headers with every field: versions 0 to 2 (next bitmap in 4-byte words), and version 3
+# (next bitmap in bytes). Flags: compressed 0x8000, colour table 0x4000, transparency
+# 0x2000, direct colour 0x0400. Compression: 0 scan line, 1 RLE, 2 PackBits, 0xFF none.
+def old_header(width, height, row_bytes, flags, depth, version=2, next_words=0, transparent=0,
+               compression=0xFF):
+    return struct.pack(">hhhHBBHBBH", width, height, row_bytes, flags, depth, version,
+                       next_words, transparent, compression, 0)
+
+
+def v3_header(width, height, row_bytes, flags, depth, pixel_format, compression=0xFF,
+              density=144, transparent=0, next_bytes=0):
+    return struct.pack(">hhhHBBBBBBHII", width, height, row_bytes, flags, depth, 3, 24,
+                       pixel_format, 0, compression, density, transparent, next_bytes)
+
+
 BITMAPS = {
     "depth1": palm_bitmap(16, 2, 1, [0xFF, 0x00, 0x80, 0x01]),
     "depth2": palm_bitmap(4, 2, 2, [0x1B, 0xE4]),
     "depth4": palm_bitmap(4, 2, 4, [0xF0, 0x1E, 0x00, 0x9A]),
     "depth8": palm_bitmap(3, 2, 8, [0x00, 0x7D, 0xE6, 0x10, 0x20, 0x30]),
     "depth16": palm_bitmap(2, 2, 16, [0] * 8),
+    "scan_line": old_header(10, 2, 10, 0x8000, 8, compression=0)
+    + bytes([0, 0, 0xFF] + [0x7D] * 8 + [0xC0, 1, 2, 0x01, 3, 0x80, 4]),
+    "rle": old_header(5, 2, 6, 0x8000, 8, compression=1) + bytes([0, 0, 3, 9, 3, 0, 1, 5, 5, 7]),
+    "packbits": old_header(6, 2, 6, 0x8000, 8, compression=2)
+    + bytes([0, 0, 1, 4, 5, 0xFD, 6, 0x80, 0xFB, 0xFF]),
+    "packbits16": old_header(4, 1, 8, 0x8400, 16, compression=2) + bytes([5, 6, 5, 0, 0, 0, 0, 0])
+    + bytes([0, 0, 0, 0xF8, 0, 0xFE, 0, 0x1F]),
+    "colour_table": old_header(3, 1, 2, 0x4000, 4)
+    + bytes([0, 3, 0, 255, 0, 0, 1, 0, 0, 255, 2, 0, 255, 0, 0x01, 0x20]),
+    "transparent": old_header(3, 1, 3, 0x2000, 8, transparent=0x7D) + bytes([0x7D, 0xD2, 0xFF]),
+    "direct16": old_header(3, 1, 6, 0x2400, 16) + bytes([5, 6, 5, 0, 0, 0, 0, 255])
+    + bytes([0, 0x1F, 0xF8, 0, 0, 0]),
+    "version3_16": v3_header(3, 1, 6, 0x2000, 16, 1, transparent=0xF800)
+    + bytes([0, 0x1F, 0xF8, 0, 7, 0xE0]),
+    "version3_packbits": v3_header(4, 1, 4, 0x8000, 8, 0, compression=2)
+    + bytes([0, 0, 0, 7, 0xFD, 0xD2]),
+    "family": old_header(1, 1, 2, 0, 8, version=1, next_words=5) + bytes([0x7D, 0, 0, 0])
+    + old_header(0, 0, 0, 0, 0xFF, version=1) + v3_header(2, 2, 2, 0, 8, 0)
+    + bytes([0xD2, 0xD2, 0x5F, 0x5F]),
 }
 
 

@@ -8,6 +8,9 @@
 # `duvoduvo -i` on them beside:
 #   - cp of the produced text file plus cat of the database (the plain file work);
 #   - netpbm's pnmtopalm and palmtopnm on all the pictures as one image (the same pixels).
+# The same pictures again as netpbm's compressed bitmaps (scan line, RLE, PackBits), one
+# database each (scripts/lib/compressed-pictures-pdb.pl), imported beside palmtopnm on the
+# one image compressed the same way.
 # Each command gets one warm-up, then RUNS rounds run every command once in turn (A B C ...
 # A B C ...), so load swings of a shared machine do not bias the ratios. Each figure is the
 # median wall time and the median CPU time (user + sys); peak memory comes from
@@ -71,6 +74,13 @@ for file in "$out/large.pdb" "$out/pictures.pdb" "$out/large.txt" "$out/pictures
 done
 # netpbm's own 8-bit bitmap of the same pixels, for the decoding baseline.
 pnmtopalm -depth 8 "$in/pictures.ppm" >"$work/pictures.palm"
+# The same pictures compressed by netpbm: a database of them, and netpbm's bitmap of them.
+compressions=(scanline rle packbits)
+for c in "${compressions[@]}"; do
+  perl "$root/scripts/lib/compressed-pictures-pdb.pl" "$in/pictures.ppm" 180 "$pictures" "$c" \
+    "$out/pictures.pdb" "$out/pictures-$c.pdb"
+  pnmtopalm -depth 8 "-${c}_compression" "$in/pictures.ppm" >"$work/pictures-$c.palm"
+done
 
 # Each timed command: cmd_NAME (an array) and clean_NAME (files the previous run wrote, removed
 # before every run so every tool writes new files as cp does). They are reached by name.
@@ -93,7 +103,25 @@ clean_pnmtopalm="$work/netpbm.palm"
 cmd_palmtopnm=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures.palm" "$work/netpbm.ppm")
 clean_palmtopnm="$work/netpbm.ppm"
 }
-names=(import_large export_large cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm)
+# shellcheck disable=SC2034,SC2016
+{
+cmd_import_scanline=("$program" -i "$out/pictures-scanline.pdb")
+clean_import_scanline="$out/pictures-scanline.txt $out/pictures-scanline-*.bmp"
+cmd_import_rle=("$program" -i "$out/pictures-rle.pdb")
+clean_import_rle="$out/pictures-rle.txt $out/pictures-rle-*.bmp"
+cmd_import_packbits=("$program" -i "$out/pictures-packbits.pdb")
+clean_import_packbits="$out/pictures-packbits.txt $out/pictures-packbits-*.bmp"
+cmd_palmtopnm_scanline=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures-scanline.palm" "$work/netpbm-scanline.ppm")
+clean_palmtopnm_scanline="$work/netpbm-scanline.ppm"
+cmd_palmtopnm_rle=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures-rle.palm" "$work/netpbm-rle.ppm")
+clean_palmtopnm_rle="$work/netpbm-rle.ppm"
+cmd_palmtopnm_packbits=(sh -c 'exec palmtopnm "$1" >"$2"' sh "$work/pictures-packbits.palm" "$work/netpbm-packbits.ppm")
+clean_palmtopnm_packbits="$work/netpbm-packbits.ppm"
+}
+compressed_names=(import_scanline palmtopnm_scanline import_rle palmtopnm_rle import_packbits
+                  palmtopnm_packbits)
+names=(import_large export_large cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm
+       "${compressed_names[@]}")
 
 # The other program works on copies of the inputs in a folder of its own, so that neither
 # removes or reads what the other wrote; each of its runs follows the same run of ours.
@@ -118,7 +146,7 @@ if [[ -n "$before" ]]; then
   }
   names=(import_large import_large_before export_large export_large_before cp_text cat_pdb
          import_pictures import_pictures_before export_pictures export_pictures_before pnmtopalm
-         palmtopnm)
+         palmtopnm "${compressed_names[@]}")
 fi
 
 # run_once NAME: one timed run; appends its wall and CPU seconds to walls_NAME and cpus_NAME
@@ -170,7 +198,7 @@ done
 
 size_of() { du -cb "$@" | tail -1 | cut -f1; }
 large_io=$(size_of "$out/large.pdb" "$out/large.txt")
-picture_io=$(size_of "$out/pictures.pdb" "$out/pictures.txt" "$out"/pictures-*.bmp)
+picture_io=$(size_of "$out/pictures.pdb" "$out/pictures.txt" "$out"/pictures-PICT-*.bmp)
 mib() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1048576}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "inf"}'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit) ? "met" : "NOT met"}'; }
@@ -194,13 +222,22 @@ Picture database: $pictures records x one 8-bit 180 x 180 picture, $(mib "$(size
 | duvoduvo -e pictures.xdf (BMP files + encode) | $wall_export_pictures | $cpu_export_pictures | $(mib $((mem_export_pictures * 1024))) |
 | pnmtopalm -depth 8, same pixels | $wall_pnmtopalm | $cpu_pnmtopalm | $(mib $((mem_pnmtopalm * 1024))) |
 | palmtopnm, same pixels | $wall_palmtopnm | $cpu_palmtopnm | $(mib $((mem_palmtopnm * 1024))) |
+| duvoduvo -i pictures-scanline.pdb (scan-line compressed) | $wall_import_scanline | $cpu_import_scanline | $(mib $((mem_import_scanline * 1024))) |
+| palmtopnm, scan-line compressed, same pixels | $wall_palmtopnm_scanline | $cpu_palmtopnm_scanline | $(mib $((mem_palmtopnm_scanline * 1024))) |
+| duvoduvo -i pictures-rle.pdb (RLE compressed) | $wall_import_rle | $cpu_import_rle | $(mib $((mem_import_rle * 1024))) |
+| palmtopnm, RLE compressed, same pixels | $wall_palmtopnm_rle | $cpu_palmtopnm_rle | $(mib $((mem_palmtopnm_rle * 1024))) |
+| duvoduvo -i pictures-packbits.pdb (PackBits compressed) | $wall_import_packbits | $cpu_import_packbits | $(mib $((mem_import_packbits * 1024))) |
+| palmtopnm, PackBits compressed, same pixels | $wall_palmtopnm_packbits | $cpu_palmtopnm_packbits | $(mib $((mem_palmtopnm_packbits * 1024))) |
 
 | Target | Figure | Verdict |
 |---|---|---|
 | import <= 3 x (cp + cat) | $(ratio "$wall_import_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_import_large" "$baseline")" 3) |
 | export <= 4 x (cp + cat) | $(ratio "$wall_export_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_export_large" "$baseline")" 4) |
 | picture export faster than pnmtopalm | $(ratio "$wall_export_pictures" "$wall_pnmtopalm") x its time | $(verdict "$(ratio "$wall_export_pictures" "$wall_pnmtopalm")" 1) |
-| picture import faster than palmtopnm | $(ratio "$wall_import_pictures" "$wall_palmtopnm") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_palmtopnm")" 1) |
+| picture import <= 1/3 of palmtopnm | $(ratio "$wall_import_pictures" "$wall_palmtopnm") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_palmtopnm")" 0.3333) |
+| scan-line picture import faster than palmtopnm | $(ratio "$wall_import_scanline" "$wall_palmtopnm_scanline") x its time | $(verdict "$(ratio "$wall_import_scanline" "$wall_palmtopnm_scanline")" 1) |
+| RLE picture import faster than palmtopnm | $(ratio "$wall_import_rle" "$wall_palmtopnm_rle") x its time | $(verdict "$(ratio "$wall_import_rle" "$wall_palmtopnm_rle")" 1) |
+| PackBits picture import faster than palmtopnm | $(ratio "$wall_import_packbits" "$wall_palmtopnm_packbits") x its time | $(verdict "$(ratio "$wall_import_packbits" "$wall_palmtopnm_packbits")" 1) |
 | import memory <= 3 x files + 30 MiB | $(mib $((mem_import_large * 1024))) of $(mib $((memory_limit_large * 1024))) MiB | $(verdict "$mem_import_large" "$memory_limit_large") |
 | export memory <= 3 x files + 30 MiB | $(mib $((mem_export_large * 1024))) of $(mib $((memory_limit_large * 1024))) MiB | $(verdict "$mem_export_large" "$memory_limit_large") |
 | picture import memory | $(mib $((mem_import_pictures * 1024))) of $(mib $((memory_limit_pictures * 1024))) MiB | $(verdict "$mem_import_pictures" "$memory_limit_pictures") |

@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "bitmap/palm_bitmap_layout.h"
+#include "bitmap/palm_bitmap_family.h"
 #include "format/field_types.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_reader.h"
@@ -72,14 +72,16 @@ void Summarize(DatabaseInfo& info, std::span<const FieldView> fields,
     ++info.fields[at->second].records;
     if (field.code == kDINK && field.size > 0 && !field.picture_damaged) {
       ++info.pictures;
-      const int depth = field.data[kPalmPixelSizeOffset];
+      // The bitmap of its family the import draws.
+      const PalmBitmapHeader drawn = ChoosePalmBitmap(field.data);
+      const int depth = drawn.pixel_size;
       if (std::find(info.picture_depths.begin(), info.picture_depths.end(), depth) ==
           info.picture_depths.end()) {
         info.picture_depths.push_back(depth);
         std::sort(info.picture_depths.begin(), info.picture_depths.end());
       }
-      const int width = ReadBigEndianInt16(field.data, kPalmWidthOffset);
-      const int height = ReadBigEndianInt16(field.data, kPalmHeightOffset);
+      const int width = drawn.width;
+      const int height = drawn.height;
       const std::int64_t pixels = std::int64_t{width} * height;
       if (pixels > std::int64_t{info.largest_picture_width} * info.largest_picture_height) {
         info.largest_picture_width = width;

@@ -83,6 +83,8 @@ void ValueText(const Column& column, const FieldView* field, const std::string& 
   PicturePtr picture;
   try {
     picture = DecodePalmBitmap(field->data).picture;
+  } catch (const UndecodableBitmap&) {
+    return;  // told by the first pass; the field is left empty
   } catch (const QmError&) {
     // Only a salvaging import gets here: its first pass told the damage, and the field
     // is left empty.
@@ -119,12 +121,14 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   const CodePage& code_page = settings.code_page;
   const FileBytes contents = PdbReader::ReadFile(xdf.PDBFilename());
   PdbReader reader(contents.Bytes(), xdf.PDBFilename(), code_page);
-  if (options.salvage) {
-    reader.SalvageInto([&](const ReadDamage& damage) {
-      front_end.Damage(damage);
-      outcome.damage.push_back(damage);
-    });
-  }
+  const auto tell = [&](const ReadDamage& damage) {
+    front_end.Damage(damage);
+    outcome.damage.push_back(damage);
+  };
+  if (options.salvage) reader.SalvageInto(tell);
+  // A picture of a kind no picture can be drawn from leaves its field empty, and the
+  // import partial, salvaging or not.
+  reader.UndecodablePicturesInto(tell);
 
   // The first pass checks the whole file (layout, names, dates, picture headers), so a
   // damaged one fails before the data file is begun, and finds the database's fields in

@@ -32,9 +32,11 @@ struct ImportOutcome {
   qmXDF definition;
   std::int32_t records_in_file = 0;
   std::int32_t records_written = 0;
-  std::vector<ReadDamage> damage;  // every damaged place salvage found, in file order
+  // Every damaged place salvage found and every picture that cannot be decoded, in file
+  // order.
+  std::vector<ReadDamage> damage;
 
-  // Salvage left something out or empty.
+  // Something was left out or empty.
   bool Partial() const { return !damage.empty(); }
   // The records left out, in file order.
   std::vector<std::int32_t> SkippedRecords() const;

@@ -255,7 +255,8 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 success; 1 failure (for --check: damage found; for --batch: a file\n"
          "failed); 2 nothing ran (no mode, no file name, or options that do not go together);\n"
-         "3 partial (--salvage left records out or pictures empty).\n";
+         "3 partial (--salvage left records out or pictures empty, or a picture could not\n"
+         "be decoded and its field was left empty).\n";
 }
 
 std::string ProgramVersionText() {

@@ -5,24 +5,42 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "bitmap/palm_palette.h"
+#include "util/error.h"
 #include "util/picture.h"
 
 namespace quillmate {
 
 struct DecodedBitmap {
   PicturePtr picture;
-  std::int16_t depth = 0;  // the pixel size stored in the bitmap's header
+  std::int16_t depth = 0;  // the pixel size of the bitmap drawn
 };
 
-// Raises what DecodePalmBitmap would raise for `bytes`, without drawing a pixel: every
-// failure of a decode lies in the header and the length.
+// Raised for a bitmap that reads whole but of a kind the decoder does not draw (a pixel
+// size, compression or version Palm OS does not define): its field holds a picture that
+// cannot be shown. Error 5, "Palm bitmap cannot be decoded: " and why.
+class UndecodableBitmap : public QmError {
+ public:
+  explicit UndecodableBitmap(const std::string& why);
+  // Why, without the words before it ("its pixel size of 32 bits is none Palm OS defines").
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string why_;
+};
+
+// Raises what DecodePalmBitmap would raise for `bytes`, without drawing a pixel: it reads
+// the headers and unpacks the rows.
 void CheckPalmBitmap(std::span<const std::uint8_t> bytes);
-// Decodes the Palm bitmap held in `bytes` (a field's data). 1-, 2- and 4-bit pixels that
-// are not 0 draw black, 8-bit pixels their palette colour; other pixel sizes leave the
-// picture white. Errors 9 (too short, truncated) and 5 (invalid or too large sizes).
+// Decodes the Palm bitmap held in `bytes` (a field's data): of a family, the bitmap of the
+// most bits per pixel, then of the highest density (palm_bitmap_family.h). Versions 0 to
+// 3, stored as they are or compressed by scan line, RLE or PackBits; 1, 2 and 4 bits per
+// pixel in grey levels, 8 in the system palette, either in the bitmap's own colour table;
+// 16 in 5-6-5 direct colour. The transparent colour shows white. Errors 9 (too short,
+// truncated) and 5 (invalid sizes, offsets, counts and runs); UndecodableBitmap.
 DecodedBitmap DecodePalmBitmap(std::span<const std::uint8_t> bytes);
 
 // Length of the Palm bitmap EncodePalmBitmap makes of `pic` at `target_depth` (8: 8-bit

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bitmap/palm_bitmap.h"
-#include "bitmap/palm_bitmap_layout.h"
+#include "bitmap/palm_bitmap_family.h"
 #include "format/field_data.h"
 #include "format/field_name_key.h"
 #include "format/field_types.h"
@@ -96,9 +96,10 @@ void PdbReader::BeginPass() {
   // bytes after the record list.
   budget_ = bytes_.size() - list_end;
   // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
-  // fields would take gigabytes. Real bitmaps hold at least one bit per pixel, and a
-  // field at most 32767 bytes, so no real picture has more than 262136 pixels: the
-  // pictures together may have a million pixels plus 8 per byte of the file.
+  // fields would take gigabytes. Stored rows hold at least one bit per pixel, and a
+  // field at most 32767 bytes, so no stored picture has more than 262136 pixels: the
+  // pictures together may have a million pixels plus 8 per byte of the file (compressed
+  // ones counted as ClaimPixels says).
   pixel_budget_ = kFreePicturePixels + 8 * static_cast<std::int64_t>(bytes_.size());
 }
 
@@ -219,6 +220,18 @@ void PdbReader::CheckValues(std::int32_t i) {
       } else {
         CheckPalmBitmap(view.data);
       }
+    } catch (const UndecodableBitmap& error) {
+      if (!undecodable_ && !damaged_) throw;
+      // Whole, but of a kind no picture can be drawn from: the field is left empty.
+      const auto field = static_cast<std::int32_t>(j + 1);
+      view.picture_damaged = true;
+      const std::string text = FieldPlace(Where(i), field) + ": its picture cannot be decoded (" +
+                               error.Why() + "); the field is left empty";
+      if (undecodable_) {
+        undecodable_(ReadDamage{i, field, text, false});
+      } else {
+        Fail(i, field, text, false);
+      }
     } catch (const QmError& error) {
       if (!damaged_) throw;
       // A picture that cannot be decoded leaves its field empty; a date makes the
@@ -294,18 +307,24 @@ void PdbReader::Claim(std::size_t bytes, std::int32_t record) {
 // sizes that are negative are left to the decoder's own errors).
 void PdbReader::ClaimPixels(std::size_t position, std::size_t size, std::int32_t record,
                             std::int32_t field, const std::string& place) {
-  if (size < kPalmBitmapHeaderSize) return;
-  const auto header = bytes_.subspan(position, kPalmBitmapHeaderSize);
-  const std::int64_t width = ReadBigEndianInt16(header, kPalmWidthOffset);
-  const std::int64_t height = ReadBigEndianInt16(header, kPalmHeightOffset);
-  if (width <= 0 || height <= 0) return;
-  if (width * height > pixel_budget_) {
+  PalmBitmapHeader drawn;
+  try {
+    drawn = ChoosePalmBitmap(bytes_.subspan(position, size));
+  } catch (const QmError&) {
+    return;  // the check of the values tells it
+  }
+  const std::int64_t width = drawn.width;
+  const std::int64_t height = drawn.height;
+  // Compressed rows may hold far more than a pixel per bit: such a picture is counted at a
+  // sixteenth of its pixels, so a file still decodes to at most 128 per byte.
+  const std::int64_t claimed = drawn.compressed ? (width * height + 15) / 16 : width * height;
+  if (claimed > pixel_budget_) {
     Fail(record, field,
          place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
              " pixels takes the pictures past what the file can hold");
     return;
   }
-  pixel_budget_ -= width * height;
+  pixel_budget_ -= claimed;
 }
 
 std::optional<std::uint32_t> PdbReader::KeyNumber(const std::string& key) const {

@@ -62,7 +62,8 @@ struct FieldView {
   std::int16_t code = 0;
   std::int16_t size = 0;               // data bytes, padding excluded
   std::span<const std::uint8_t> data;  // `size` bytes inside the file
-  // Salvaging: its picture cannot be decoded, so the field counts as empty.
+  // Its picture cannot be decoded (salvaging, or told as undecodable), so the field counts
+  // as empty.
   bool picture_damaged = false;
 };
 
@@ -87,6 +88,12 @@ class PdbReader {
   // left out.
   void SalvageInto(std::function<void(const ReadDamage&)> damaged) {
     damaged_ = std::move(damaged);
+  }
+
+  // From now on, a picture that reads whole but of a kind the decoder does not draw is told
+  // to `undecodable` and its field counts as empty, in a strict read as in a salvaging one.
+  void UndecodablePicturesInto(std::function<void(const ReadDamage&)> undecodable) {
+    undecodable_ = std::move(undecodable);
   }
 
   // What ReadRecord checks beyond the layout (the layout, the sizes and the byte and
@@ -145,6 +152,7 @@ class PdbReader {
   const CodePage& code_page_;
   PdbHeader header_;
   std::function<void(const ReadDamage&)> damaged_;
+  std::function<void(const ReadDamage&)> undecodable_;
   bool record_failed_ = false;
   std::size_t budget_ = 0;
   std::int64_t pixel_budget_ = 0;

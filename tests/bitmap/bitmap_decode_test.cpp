@@ -41,9 +41,9 @@ TEST_F(BitmapDecodeTest, DecodesEveryPixelSizeAsLaidOut) {
        {0xFF, 0x00, 0x80, 0x01},
        {"########........", "#..............#"}},
       {"1-bit, padding bits draw nothing", 10, 1, 2, 1, {0xFF, 0xFF}, {"##########"}},
-      {"2-bit 0,1,2,3: every level but 0 is black", 4, 1, 1, 2, {0x1B}, {".###"}},
+      {"2-bit 0,1,2,3: white, light grey, dark grey, black", 4, 1, 1, 2, {0x1B}, {".ld#"}},
       {"4-bit F0", 2, 1, 1, 4, {0xF0}, {"#."}},
-      {"4-bit grey levels", 4, 1, 2, 4, {0x01, 0x80}, {".##."}},
+      {"4-bit grey levels 0, 8, 5, 15", 4, 1, 2, 4, {0x08, 0x5F}, {".gl#"}},
       {"8-bit palette colours", 3, 1, 3, 8, {0xE6, 0x00, 0x7D}, {"#.R"}},
       {"8-bit rows are row bytes apart, padding pixel ignored",
        3,
@@ -55,15 +55,15 @@ TEST_F(BitmapDecodeTest, DecodesEveryPixelSizeAsLaidOut) {
       {"8-bit more palette colours", 4, 1, 4, 8, {0xE1, 0x87, 0xD2, 0xDB}, {"SoGg"}},
       {"row bytes shorter than the width leave white", 12, 1, 1, 1, {0xFF}, {"########...."}},
       {"bytes after the rows are ignored", 8, 1, 1, 1, {0x81, 0xFF, 0xFF}, {"#......#"}},
-      {"pixel size 16 draws nothing",
+      {"16-bit 5-6-5, big-endian",
        3,
        2,
        6,
        16,
-       {0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-       {"...", "..."}},
-      {"pixel size 16 needs no rows", 2, 2, 4, 16, {}, {"..", ".."}},
-      {"pixel size 3 draws nothing", 2, 1, 1, 3, {0xFF}, {".."}},
+       {0xFF, 0xFF, 0x00, 0x00, 0xF8, 0x00, 0x07, 0xE0, 0x00, 0x1F, 0xFF, 0xFF},
+       {".#R", "GB."}},
+      {"16-bit rows are row bytes apart", 1, 2, 4, 16, {0, 0, 9, 9, 0xFF, 0xFF, 9, 9}, {"#", "."}},
+      {"16-bit, rows without bytes stay white", 2, 2, 0, 16, {}, {"..", ".."}},
       {"empty bitmap", 0, 0, 0, 1, {}, {}},
   };
   for (const DecodeCase& c : cases) {
@@ -163,20 +163,10 @@ TEST_F(BitmapDecodeTest, HostileHeadersGiveNumberedErrorsBeforeAllocating) {
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // The check alone raises what decoding raises.
-    for (const bool check_only : {false, true}) {
-      try {
-        if (check_only) {
-          CheckPalmBitmap(c.bytes);
-        } else {
-          worker_.gpMakeBitmap(c.bytes);
-        }
-        ADD_FAILURE() << "no error" << (check_only ? " from the check" : "");
-      } catch (const QmError& e) {
-        EXPECT_EQ(e.Number(), c.number);
-        EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
-      }
-    }
+    testing::ExpectCheckAndDecodeRefuse(c.bytes, [&c](const QmError& e, bool) {
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_NE(e.Description().find(c.words), std::string::npos) << e.Description();
+    });
   }
   // The worker still decodes afterwards.
   const PicturePtr pic = worker_.gpMakeBitmap(Header(2, 1, 1, 1, 1));
@@ -226,12 +216,23 @@ TEST_F(BitmapDecodeTest, RandomBytesDecodeOrRaiseNumberedErrors) {
       bytes[2] = static_cast<std::uint8_t>(round % 3 == 0 ? bytes[2] : 0);
       bytes[4] = static_cast<std::uint8_t>(round % 5 == 0 ? bytes[4] : 0);
       bytes[8] = sizes[round % 7];
+      // Mostly versions 0 to 2, no flags, no next bitmap and rows that fit.
+      if (round % 4 != 0) {
+        bytes[3] %= 4;
+        bytes[5] %= 8;
+        bytes[6] = 0;
+        bytes[9] = static_cast<std::uint8_t>(round % 3);
+        bytes[10] = bytes[11] = 0;
+      }
     }
     try {
       const PicturePtr pic = worker_.gpMakeBitmap(bytes);
       ASSERT_NE(pic, nullptr);
-      EXPECT_EQ(pic->Width(), (bytes[0] << 8) | bytes[1]);
-      EXPECT_EQ(pic->Height(), (bytes[2] << 8) | bytes[3]);
+      // A family may draw a later bitmap than the first.
+      if (round % 4 != 0) {
+        EXPECT_EQ(pic->Width(), (bytes[0] << 8) | bytes[1]);
+        EXPECT_EQ(pic->Height(), (bytes[2] << 8) | bytes[3]);
+      }
       ++decoded;
     } catch (const QmError& e) {
       EXPECT_TRUE(e.Number() == err::kSubscript || e.Number() == err::kInvalidCall) << e.Number();

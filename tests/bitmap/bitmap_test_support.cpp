@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "bitmap/palm_bitmap.h"
+
 namespace quillmate::testing {
 
 namespace {
@@ -19,9 +21,9 @@ struct Letter {
 };
 
 constexpr Letter kLetters[] = {
-    {'.', {255, 255, 255}}, {'#', {0, 0, 0}},       {'R', {255, 0, 0}},
-    {'G', {0, 255, 0}},     {'B', {0, 0, 255}},     {'S', {192, 192, 192}},
-    {'1', {1, 1, 1}},       {'g', {119, 119, 119}}, {'o', {204, 102, 51}},
+    {'.', {255, 255, 255}}, {'#', {0, 0, 0}},       {'R', {255, 0, 0}},  {'G', {0, 255, 0}},
+    {'B', {0, 0, 255}},     {'S', {192, 192, 192}}, {'1', {1, 1, 1}},    {'g', {119, 119, 119}},
+    {'o', {204, 102, 51}},  {'l', {170, 170, 170}}, {'d', {85, 85, 85}},
 };
 
 }  // namespace
@@ -74,6 +76,25 @@ std::vector<std::uint8_t> PalmBitmap(std::int16_t width, std::int16_t height,
   bytes[9] = 1;  // version
   std::copy(pixels.begin(), pixels.end(), bytes.begin() + 16);
   return bytes;
+}
+
+void ExpectCheckAndDecodeRefuse(std::span<const std::uint8_t> bytes,
+                                const std::function<void(const QmError&, bool)>& expect) {
+  // The check alone raises what decoding raises.
+  for (const bool check_only : {false, true}) {
+    try {
+      if (check_only) {
+        CheckPalmBitmap(bytes);
+      } else {
+        DecodePalmBitmap(bytes);
+      }
+      ADD_FAILURE() << "no error" << (check_only ? " from the check" : "");
+    } catch (const UndecodableBitmap& e) {
+      expect(e, true);
+    } catch (const QmError& e) {
+      expect(e, false);
+    }
+  }
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -3,18 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"
+#include "util/error.h"
 #include "util/picture.h"
 
 namespace quillmate::testing {
 
 // Colours by letter: '.' white, '#' black, 'R' red, 'G' green, 'B' blue, 'S' silver
-// (192, 192, 192), '1' (1, 1, 1), 'g' grey (119, 119, 119), 'o' orange (204, 102, 51).
+// (192, 192, 192), '1' (1, 1, 1), 'g' grey (119, 119, 119), 'o' orange (204, 102, 51),
+// 'l' light grey (170, 170, 170), 'd' dark grey (85, 85, 85).
 Rgb ColourOf(char letter);
 // A picture from rows of letters, top row first; all rows have the same length.
 PicturePtr PictureFromRows(const std::vector<std::string>& rows);
@@ -33,6 +37,11 @@ PicturePtr PictureFrom(int width, int height, F f) {
   }
   return std::make_shared<const Picture>(width, height, std::move(rgb));
 }
+
+// Both the check and the decoding of `bytes` must raise; the error each raises is handed to
+// `expect` (UndecodableBitmap as itself). The checks run under the caller's trace.
+void ExpectCheckAndDecodeRefuse(std::span<const std::uint8_t> bytes,
+                                const std::function<void(const QmError&, bool)>& expect);
 
 // A Palm bitmap: the 16-byte header (version 1, other fields 0) and the given pixel bytes.
 std::vector<std::uint8_t> PalmBitmap(std::int16_t width, std::int16_t height,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -252,6 +253,50 @@ TEST_F(PictureFileTest, TransparentPixelsAreLaidOverWhite) {
                        ShellQuoted(png) + " 2>/dev/null"),
             0);
   EXPECT_EQ(RowsOf(*LoadPictureFile(png)), (std::vector<std::string>{".R.", "B.G"}));
+}
+
+// 16-bit PNG pictures, with and without an alpha channel, read as their 8-bit values: the
+// high byte of each sample, transparent pixels white.
+TEST_F(PictureFileTest, SixteenBitPngReadsAsItsEightBitColours) {
+  if (!ToolInstalled("pnmtopng")) {
+    GTEST_SKIP() << "netpbm's pnmtopng is not installed (Debian package netpbm)";
+  }
+  // Samples 0x0000, 0x4000, 0x8000, 0xC0FF and 0xFFFF: 0, 64, 128, 192 and 255.
+  const std::uint16_t samples[] = {0x0000, 0x4000, 0x8000, 0xC0FF, 0xFFFF};
+  std::string ppm = "P6\n5 1\n65535\n";
+  std::string mask = "P5\n5 1\n65535\n";
+  for (int x = 0; x < 5; ++x) {
+    for (int c = 0; c < 3; ++c) {
+      const std::uint16_t v = samples[(x + c) % 5];
+      ppm += {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+    }
+    // The middle pixel fully transparent, the others opaque.
+    const char alpha = x == 2 ? '\0' : '\xFF';
+    mask += {alpha, alpha};
+  }
+  WriteFileBytes(folder_.File("deep.ppm"), ppm);
+  WriteFileBytes(folder_.File("alpha.pgm"), mask);
+  const std::string opaque = folder_.File("opaque.png");
+  const std::string clear = folder_.File("clear.png");
+  ASSERT_EQ(RunCommand("pnmtopng " + ShellQuoted(folder_.File("deep.ppm")) + " > " +
+                       ShellQuoted(opaque) + " 2>/dev/null"),
+            0);
+  ASSERT_EQ(RunCommand("pnmtopng -alpha=" + ShellQuoted(folder_.File("alpha.pgm")) + " " +
+                       ShellQuoted(folder_.File("deep.ppm")) + " > " + ShellQuoted(clear) +
+                       " 2>/dev/null"),
+            0);
+  const std::uint8_t eight[] = {0, 64, 128, 192, 255};
+  for (const bool with_alpha : {false, true}) {
+    SCOPED_TRACE(with_alpha ? "with alpha" : "opaque");
+    const PicturePtr pic = LoadPictureFile(with_alpha ? clear : opaque);
+    ASSERT_EQ(pic->Width(), 5);
+    for (int x = 0; x < 5; ++x) {
+      const Rgb expected = with_alpha && x == 2
+                               ? Rgb{255, 255, 255}
+                               : Rgb{eight[x % 5], eight[(x + 1) % 5], eight[(x + 2) % 5]};
+      EXPECT_EQ(pic->At(x, 0), expected) << "pixel " << x;
+    }
+  }
 }
 
 struct BadFile {
