@@ -17,7 +17,8 @@ std::vector<std::uint8_t> TwoRecordsWrittenAt(DateTime written_at) {
   header.type = "DATA";
   header.creator = "QMte";
   header.written_at = written_at;
-  PdbWriter writer(header, CodePage());
+  const CodePage code_page;  // the writer keeps it while it writes
+  PdbWriter writer(header, code_page);
   for (int record = 0; record < 2; ++record) {
     writer.BeginRecord(1);
     writer.BeginField("Note", kAlphaNumeric).push_back(0);
