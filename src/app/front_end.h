@@ -61,11 +61,11 @@ class SilentFrontEnd : public FrontEnd {
   void NotCarried(const std::string&) override {}
 };
 
-// Another front end without its status lines: a run that shows no progress still tells
-// everything else.
-class WithoutStatusLines : public FrontEnd {
+// Passes everything on to another front end; a front end that changes one thing derives
+// from it.
+class ForwardingFrontEnd : public FrontEnd {
  public:
-  explicit WithoutStatusLines(FrontEnd& inner) : inner_(inner) {}
+  explicit ForwardingFrontEnd(FrontEnd& inner) : inner_(inner) {}
   MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                        const std::string& title) override {
     return inner_.MessageBox(text, icon, buttons, title);
@@ -75,13 +75,33 @@ class WithoutStatusLines : public FrontEnd {
   }
   void SetWaitCursor(bool waiting) override { inner_.SetWaitCursor(waiting); }
   void ProcessPendingEvents() override { inner_.ProcessPendingEvents(); }
-  void Status(const std::string&) override {}
+  void Status(const std::string& line) override { inner_.Status(line); }
   void Progress(std::int64_t done, std::int64_t total) override { inner_.Progress(done, total); }
   void Damage(const ReadDamage& damage) override { inner_.Damage(damage); }
   void NotCarried(const std::string& message) override { inner_.NotCarried(message); }
 
  private:
   FrontEnd& inner_;
+};
+
+// Another front end without its status lines: a run that shows no progress still tells
+// everything else.
+class WithoutStatusLines : public ForwardingFrontEnd {
+ public:
+  using ForwardingFrontEnd::ForwardingFrontEnd;
+  void Status(const std::string&) override {}
+};
+
+// Another front end, counting the damaged places it is told: a run that went on past one
+// (a picture that cannot be drawn, left empty) ends partial.
+class DamageCount : public ForwardingFrontEnd {
+ public:
+  using ForwardingFrontEnd::ForwardingFrontEnd;
+  void Damage(const ReadDamage& damage) override {
+    ++told;
+    ForwardingFrontEnd::Damage(damage);
+  }
+  int told = 0;
 };
 
 }  // namespace quillmate

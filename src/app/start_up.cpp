@@ -41,8 +41,9 @@ int ReportEscapedError() {
   return kExitFailure;
 }
 
-int RunRequest(const Request& request, const Settings& settings, FrontEnd& front_end,
+int RunRequest(const Request& request, const Settings& settings, FrontEnd& given_front_end,
                const FormatOptions& format) {
+  DamageCount front_end(given_front_end);
   qmXDF xdf(settings);
   bool converted = false;
   switch (request.mode) {
@@ -64,7 +65,8 @@ int RunRequest(const Request& request, const Settings& settings, FrontEnd& front
     case RequestMode::kNone:
       return kExitIncomplete;
   }
-  return converted ? kExitSuccess : kExitFailure;
+  if (!converted) return kExitFailure;
+  return front_end.told > 0 ? kExitPartial : kExitSuccess;
 }
 
 int Main(const std::vector<std::string>& args, const std::function<int()>& window_road,

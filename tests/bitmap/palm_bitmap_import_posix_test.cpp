@@ -92,6 +92,11 @@ TEST(PalmBitmapImportTest, EveryPnmtopalmVariantImportsAsPalmtopnmDrawsIt) {
               << (::testing::Test::HasFailure() ? "NO" : "yes") << " |\n";
   }
 
+  // The classic command line, without long options, tells it and ends partial too.
+  const RunResult classic = RunProgram(folder, {"-i", "pics.pdb"});
+  EXPECT_EQ(classic.exit_code, 3) << classic.err;
+  EXPECT_NE(classic.err.find(told), std::string::npos) << classic.err;
+
   // --check and --info tell the picture too.
   const RunResult check = RunProgram(folder, {"--check", "pics.pdb"});
   EXPECT_EQ(check.exit_code, 1);
