@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "bitmap/palm_bitmap.h"
 #include "bitmap/palm_palette.h"
 #include "format/field_data.h"
 #include "format/pdb_layout.h"
@@ -42,6 +43,14 @@ bool SamePicture(const Variant& a, const Variant& b) {
 bool SameValue(const qmField& a, const qmField& b) {
   switch (a.Code) {
     case kDINK:
+      // A picture read at another pixel size than 1 or 8 is stored as the writer stores
+      // every such depth: at 1 bit per pixel.
+      if (a.Depth != 1 && a.Depth != 8 && a.Value.HoldsPicture()) {
+        std::vector<std::uint8_t> stored;
+        NearestPaletteColours nearest;
+        AppendPalmBitmap(stored, *a.Value.ToPicture(), a.Depth, nearest);
+        return SamePicture(Variant(DecodePalmBitmap(stored).picture), b.Value);
+      }
       return SamePicture(a.Value, b.Value);
     case kTime:
       return a.Value.IsDateValue() && b.Value.IsDateValue() &&
