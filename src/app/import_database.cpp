@@ -15,14 +15,11 @@
 #include "format/field_data.h"
 #include "format/field_name_key.h"
 #include "format/field_types.h"
-#include "format/pdb_layout.h"
 #include "format/pdb_reader.h"
-#include "format/pdb_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/limits.h"
 #include "util/platform/files.h"
-#include "util/platform/regional.h"
 
 namespace quillmate {
 

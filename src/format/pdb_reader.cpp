@@ -197,7 +197,7 @@ void PdbReader::CheckNames(std::int32_t i) {
   for (std::size_t j = 0; j < fields_.size(); ++j) {
     const std::uint32_t key = fields_[j].key;
     const auto field = static_cast<std::int32_t>(j + 1);
-    if (key == kNoKey) {
+    if (key == kNoFieldKey) {
       if (!damaged_) Raise(err::kInvalidCall);
       Fail(i, field, FieldPlace(Where(i), field) + " has a name no field can take");
     } else if (key_seen_[key] == record_stamp_) {
@@ -282,7 +282,7 @@ const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t
   // the same 4 bytes.
   for (std::size_t n = CharacterCount(name); n < kCodeWidth; ++n) name.push_back('\0');
   std::string key;
-  std::uint32_t number = kNoKey;
+  std::uint32_t number = kNoFieldKey;
   if (TryFieldKey(name, key, code_page_)) {
     number =
         key_numbers_.emplace(key, static_cast<std::uint32_t>(key_numbers_.size())).first->second;

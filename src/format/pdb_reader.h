@@ -122,7 +122,6 @@ class PdbReader {
 
  private:
   struct RecordLeftOut {};
-  static constexpr std::uint32_t kNoKey = kNoFieldKey;
 
   // A field name met in the file, with its stored bytes and its key's number.
   struct KnownName {
