@@ -255,8 +255,9 @@ void PdbReader::CheckValues(std::int32_t i) {
 // each distinct one is converted from the code page, and its key made, once.
 const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes,
                                                     std::size_t position) {
-  std::uint32_t stored = 0;
-  for (std::uint8_t b : bytes) stored = stored << 8 | b;
+  // A descriptor's name is its 4 bytes, read as one number.
+  static_assert(kCodeWidth == 4);
+  const std::uint32_t stored = ReadBigEndianU32(bytes, 0);
   // Records mostly repeat the names in the same order: the name the same position had in
   // the last record is tried first.
   if (position < name_at_position_.size()) {
