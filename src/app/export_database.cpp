@@ -78,9 +78,10 @@ struct ValuePlace {
   std::int32_t record = 0;
   const std::string* field = nullptr;
 
+  // A JSON document's records have no line of their own (line 0): the record alone.
   std::string Text() const {
-    return "'" + data_file + "' line " + std::to_string(line) + ", record " +
-           std::to_string(record) + ", field '" + *field + "'";
+    return "'" + data_file + "'" + (line != 0 ? " line " + std::to_string(line) : "") +
+           ", record " + std::to_string(record) + ", field '" + *field + "'";
   }
 };
 

@@ -98,8 +98,13 @@ std::optional<std::string> ValueLoss(std::int32_t code, std::string_view text,
 }
 
 std::string QuotedValue(std::string_view text) {
-  std::string shown = FirstCharacters(text, kQuotedCharacters);
-  if (shown.size() < text.size()) shown += "...";
+  const std::string first = FirstCharacters(text, kQuotedCharacters);
+  // Characters a message cannot show are shown as their escapes.
+  std::string shown;
+  for (const char c : first) {
+    shown += c == '\0' ? "\\0" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  }
+  if (first.size() < text.size()) shown += "...";
   return "'" + shown + "'";
 }
 

@@ -20,7 +20,8 @@ std::optional<std::string> ValueLoss(std::int32_t code, std::string_view text,
                                      const std::optional<DateTime>& text_date,
                                      const Settings& settings);
 
-// A value as a message quotes it: between single quotes, cut after 40 characters.
+// A value as a message quotes it: between single quotes, cut after 40 characters, a zero
+// character, a line feed and a carriage return shown as \0, \n and \r.
 std::string QuotedValue(std::string_view text);
 
 }  // namespace quillmate::pdb
