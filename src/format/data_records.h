@@ -29,7 +29,7 @@ struct DataColumns {
   std::vector<std::int32_t> codes;
   // The names as the definition file spells them, which may be longer than four (empty:
   // as `names`); a header or record may use either form.
-  std::vector<std::string> spellings;
+  std::vector<std::string> spellings = {};
 
   // Whether `shown` names column `j`: its name without padding, or its spelling.
   bool Names(std::size_t j, std::string_view shown) const;
