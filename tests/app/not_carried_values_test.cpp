@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pdb/pdb_test_support.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -38,6 +39,7 @@ struct Row {
   std::string written_text = {};
   std::vector<std::string> environment = {};          // NAME=value for every run
   std::vector<std::vector<std::string>> before = {};  // runs that make the inputs
+  std::vector<std::string> out_messages = {};         // each on standard output
 };
 
 RunResult Run(const TempFolder& folder, const std::vector<std::string>& environment,
@@ -88,6 +90,10 @@ void CheckRows(const std::vector<Row>& rows) {
     EXPECT_EQ(run.exit_code, row.exit_code) << run.err;
     if (row.messages.empty()) {
       EXPECT_EQ(run.err, "");
+    }
+    for (const std::string& message : row.out_messages) {
+      EXPECT_NE(run.out.find(message), std::string::npos) << "wanted: " << message << "\n"
+                                                          << run.out;
     }
     for (const std::string& message : row.messages) {
       EXPECT_NE(run.err.find(message), std::string::npos) << "wanted: " << message << "\n"
@@ -491,6 +497,52 @@ TEST(NotCarriedValues, ExportErrorsNameTheLineRecordFieldValueAndLimit) {
        {"Error in Line 3\nErr=Overflow (6)\nat 'data.txt' line 3, record 2, field 'Name', value "
         "'xxxx",
         "...': a text field holds at most 32767 bytes in the code page"},
+       ""},
+  });
+}
+
+TEST(NotCarriedValues, StrictFailsTheRunOnEveryKindOfLossAndTheBatchTellsIt) {
+  const std::string backslash_xdf =
+      "\"p.csv\"\r\n\"p.pdb\"\r\n\"Db\",\"DATA\",\"QMnc\",1\r\n\"Note\",0\r\n";
+  const std::vector<std::vector<std::string>> make_backslash_pdb = {
+      {"-e", "p.xdf", "--format=csv"}};
+  // A 1 x 1 bitmap of 32 bits per pixel, which Palm OS does not define.
+  const testing_pdb::Bytes undrawable = {0, 1, 0, 1,    0, 4, 0, 0, 32, 2,
+                                         0, 0, 0, 0xFF, 0, 0, 1, 2, 3,  4};
+  const testing_pdb::Bytes pictures = testing_pdb::BuildPdb({{{"Pict", 5, undrawable}}});
+  CheckRows({
+      {"picture that cannot be drawn, -i --strict",
+       {{"pics.pdb", std::string(pictures.begin(), pictures.end())}},
+       {"-i", "pics.pdb", "--strict"},
+       1,
+       {"--strict: ", "record 1, field 1: its picture cannot be decoded"},
+       ""},
+      {"text holding \\n as characters, --batch",
+       {{"p.xdf", backslash_xdf}, {"p.csv", "Note\r\nC:\\new\\quotes\r\n"}},
+       {"--batch", "p.pdb"},
+       3,
+       {},
+       "p.txt",
+       "\"C:\\new\\quotes\"\r\n",
+       {},
+       make_backslash_pdb,
+       {"partial: 0 of 1 records left out, 1 value not carried across: 'p.txt' line 1, record 1, "
+        "field 'Note'"}},
+      {"text holding \\n as characters, --batch --strict",
+       {{"p.xdf", backslash_xdf}, {"p.csv", "Note\r\nC:\\new\\quotes\r\n"}},
+       {"--batch", "--strict", "p.pdb"},
+       1,
+       {},
+       "",
+       "",
+       {},
+       make_backslash_pdb,
+       {"failed: Error: --strict: 'p.txt' line 1, record 1, field 'Note'"}},
+      {"--strict with --salvage",
+       {{"pics.pdb", std::string(pictures.begin(), pictures.end())}},
+       {"-i", "pics.pdb", "--strict", "--salvage"},
+       2,
+       {"--strict and --salvage cannot be combined"},
        ""},
   });
 }
