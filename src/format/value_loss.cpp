@@ -1,5 +1,6 @@
 #include "format/value_loss.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "format/field_types.h"
@@ -30,8 +31,13 @@ std::optional<std::string> TextLoss(std::string_view text, const Settings& setti
     return "holds zero characters, which end a database's text; it is stored without them";
   }
   if (IsAscii(text)) return std::nullopt;
+  // A character the code page lacks becomes '?', a byte no lead or trail byte of a code
+  // page's characters takes: more of them than the text holds tell a loss.
   const CodePage& code_page = settings.code_page;
-  if (code_page.FromAnsi(code_page.ToAnsi(text)) == text) return std::nullopt;
+  const std::string ansi = code_page.ToAnsi(text);
+  if (std::count(ansi.begin(), ansi.end(), '?') == std::count(text.begin(), text.end(), '?')) {
+    return std::nullopt;
+  }
   return "holds characters the code page " + code_page.Name() +
          " cannot hold; each is stored as '?'";
 }
