@@ -26,6 +26,13 @@ using testing::WriteBytes;
 
 constexpr const char* kOldDatabase = "old database";
 
+// A database p.pdb of one text value that holds "\n" as characters, made by kMakeBackslashPdb
+// from the CSV file (which carries it exactly).
+const std::string kBackslashXdf =
+    "\"p.csv\"\r\n\"p.pdb\"\r\n\"Db\",\"DATA\",\"QMnc\",1\r\n\"Note\",0\r\n";
+const std::string kBackslashCsv = "Note\r\nC:\\new\\quotes\r\n";
+const std::vector<std::vector<std::string>> kMakeBackslashPdb = {{"-e", "p.xdf", "--format=csv"}};
+
 struct Row {
   const char* id;  // the row's name in docs/bad-inputs.md
   std::map<std::string, std::string> files;
@@ -260,11 +267,6 @@ TEST(NotCarriedValues, ExportValuesAreNamedAndTheRunEndsPartial) {
 
 TEST(NotCarriedValues, ClassicTextLinesFitTheDefinitionOrAreRefused) {
   const std::string two = TwoColumns("Text", 0);
-  const std::string backslash_xdf =
-      "\"p.csv\"\r\n\"p.pdb\"\r\n\"Db\",\"DATA\",\"QMnc\",1\r\n\"Note\",0\r\n";
-  const std::string backslash_csv = "Note\r\nC:\\new\\quotes\r\n";
-  const std::vector<std::vector<std::string>> make_backslash_pdb = {
-      {"-e", "p.xdf", "--format=csv"}};
   CheckRows({
       {"line with a value too many",
        {{"d.xdf", two}, {"data.txt", "\"a\",\"b\"\r\n\"c\",\"d\",\"e\"\r\n\"f\",\"g\"\r\n"}},
@@ -306,7 +308,7 @@ TEST(NotCarriedValues, ClassicTextLinesFitTheDefinitionOrAreRefused) {
        "out.pdb",
        "\"caf\xE9\",\"x\"\r\n"},
       {"text holding \\n as characters, imported to classic text",
-       {{"p.xdf", backslash_xdf}, {"p.csv", backslash_csv}},
+       {{"p.xdf", kBackslashXdf}, {"p.csv", kBackslashCsv}},
        {"-i", "p.pdb"},
        3,
        {"'p.txt' line 1, record 1, field 'Note': value 'C:\\new\\quotes' holds a backslash and "
@@ -315,25 +317,25 @@ TEST(NotCarriedValues, ClassicTextLinesFitTheDefinitionOrAreRefused) {
        "p.txt",
        "\"C:\\new\\quotes\"\r\n",
        {},
-       make_backslash_pdb},
+       kMakeBackslashPdb},
       {"text holding \\n as characters, imported to CSV",
-       {{"p.xdf", backslash_xdf}, {"p.csv", backslash_csv}},
+       {{"p.xdf", kBackslashXdf}, {"p.csv", kBackslashCsv}},
        {"-i", "p.pdb", "--format=csv", "--no-bom", "-o", "csv"},
        0,
        {},
        "csv/p.csv",
-       "Note\r\nC:\\new\\quotes\r\n",
+       kBackslashCsv,
        {},
-       make_backslash_pdb},
+       kMakeBackslashPdb},
       {"text holding \\n as characters, --strict",
-       {{"p.xdf", backslash_xdf}, {"p.csv", backslash_csv}},
+       {{"p.xdf", kBackslashXdf}, {"p.csv", kBackslashCsv}},
        {"-i", "p.pdb", "--strict"},
        1,
        {"--strict: 'p.txt' line 1, record 1, field 'Note'"},
        "",
        "",
        {},
-       make_backslash_pdb},
+       kMakeBackslashPdb},
   });
 }
 
@@ -502,10 +504,6 @@ TEST(NotCarriedValues, ExportErrorsNameTheLineRecordFieldValueAndLimit) {
 }
 
 TEST(NotCarriedValues, StrictFailsTheRunOnEveryKindOfLossAndTheBatchTellsIt) {
-  const std::string backslash_xdf =
-      "\"p.csv\"\r\n\"p.pdb\"\r\n\"Db\",\"DATA\",\"QMnc\",1\r\n\"Note\",0\r\n";
-  const std::vector<std::vector<std::string>> make_backslash_pdb = {
-      {"-e", "p.xdf", "--format=csv"}};
   // A 1 x 1 bitmap of 32 bits per pixel, which Palm OS does not define.
   const testing_pdb::Bytes undrawable = {0, 1, 0, 1,    0, 4, 0, 0, 32, 2,
                                          0, 0, 0, 0xFF, 0, 0, 1, 2, 3,  4};
@@ -518,25 +516,25 @@ TEST(NotCarriedValues, StrictFailsTheRunOnEveryKindOfLossAndTheBatchTellsIt) {
        {"--strict: ", "record 1, field 1: its picture cannot be decoded"},
        ""},
       {"text holding \\n as characters, --batch",
-       {{"p.xdf", backslash_xdf}, {"p.csv", "Note\r\nC:\\new\\quotes\r\n"}},
+       {{"p.xdf", kBackslashXdf}, {"p.csv", kBackslashCsv}},
        {"--batch", "p.pdb"},
        3,
        {},
        "p.txt",
        "\"C:\\new\\quotes\"\r\n",
        {},
-       make_backslash_pdb,
+       kMakeBackslashPdb,
        {"partial: 0 of 1 records left out, 1 value not carried across: 'p.txt' line 1, record 1, "
         "field 'Note'"}},
       {"text holding \\n as characters, --batch --strict",
-       {{"p.xdf", backslash_xdf}, {"p.csv", "Note\r\nC:\\new\\quotes\r\n"}},
+       {{"p.xdf", kBackslashXdf}, {"p.csv", kBackslashCsv}},
        {"--batch", "--strict", "p.pdb"},
        1,
        {},
        "",
        "",
        {},
-       make_backslash_pdb,
+       kMakeBackslashPdb,
        {"failed: Error: --strict: 'p.txt' line 1, record 1, field 'Note'"}},
       {"--strict with --salvage",
        {{"pics.pdb", std::string(pictures.begin(), pictures.end())}},
