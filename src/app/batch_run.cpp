@@ -31,6 +31,12 @@ std::string ResultLine(const std::string& file, const ImportJobResult& result) {
   line += "partial: " + std::to_string(skipped.size()) + " of " +
           std::to_string(result.outcome.records_in_file) + " records left out";
   if (emptied > 0) line += ", " + std::to_string(emptied) + " pictures left empty";
+  const std::size_t not_carried = result.outcome.not_carried.size();
+  if (not_carried > 0) {
+    line += ", " + std::to_string(not_carried) +
+            (not_carried == 1 ? " value not carried across: " : " values not carried across: ") +
+            result.outcome.not_carried.front();
+  }
   return line;
 }
 
@@ -131,6 +137,7 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
       const ImportJob job{.input = files[k],
                           .output_folder = options.output_folder,
                           .salvage = options.salvage,
+                          .strict = options.strict,
                           .save_definition = options.save_definition,
                           .format = options.format,
                           .write = options.write};

@@ -38,8 +38,11 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings) {
   return RunImportJob(job, settings, silent);
 }
 
-ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, FrontEnd& front_end) {
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
+                             FrontEnd& given_front_end) {
   ImportJobResult result;
+  LossFails strict_front_end(given_front_end);
+  FrontEnd& front_end = job.strict ? strict_front_end : given_front_end;
   try {
     qmXDF xdf(settings);
     if (UpperCase(ExtensionOf(job.input)) == ".PDB") {

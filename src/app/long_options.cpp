@@ -103,6 +103,14 @@ void CheckCombination(const CommandOptions& options, bool output_given, bool job
   if (!imports && (options.salvage || options.save_definition || output_given)) {
     throw OptionError{"--salvage, --save-definition and --output go with -i or --batch"};
   }
+  if (options.strict && !imports && !(classic && exporting)) {
+    throw OptionError{"--strict goes with -i, -e or --batch"};
+  }
+  if (options.strict && options.salvage) {
+    throw OptionError{
+        "--strict and --salvage cannot be combined: one fails on what the other "
+        "leaves out"};
+  }
   if (options.json && options.mode != OptionMode::kInfo) {
     throw OptionError{"--json goes with --info"};
   }
@@ -175,6 +183,9 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     } else if (name == "--salvage") {
       no_value();
       options.salvage = true;
+    } else if (name == "--strict") {
+      no_value();
+      options.strict = true;
     } else if (name == "--save-definition") {
       no_value();
       options.save_definition = true;
@@ -209,12 +220,14 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
 }
 
 std::string HelpText() {
-  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage] [--output DIR] [--save-definition]\n"
-         "                [--format=csv|json|jsonl [--no-bom] [--iso-dates]] [--pictures=png]\n"
-         "       duvoduvo -e FILE.xdf [--format=csv|json|jsonl]\n"
+  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage | --strict] [--output DIR]\n"
+         "                [--save-definition] [--format=csv|json|jsonl [--no-bom] [--iso-dates]]\n"
+         "                [--pictures=png]\n"
+         "       duvoduvo -e FILE.xdf [--strict] [--format=csv|json|jsonl]\n"
          "       duvoduvo --info [--json] FILE.pdb\n"
          "       duvoduvo --check FILE.pdb\n"
-         "       duvoduvo --batch [--jobs N] [--salvage] [--output DIR] [--save-definition]\n"
+         "       duvoduvo --batch [--jobs N] [--salvage | --strict] [--output DIR]\n"
+         "                [--save-definition]\n"
          "                FILE.pdb|FILE.xdf|FOLDER...\n"
          "       duvoduvo --help | --version\n"
          "Converts Palm databases of this product to text data files (pictures to .bmp) and\n"
@@ -228,6 +241,10 @@ std::string HelpText() {
          "      --salvage        import every record that reads whole and leave out the\n"
          "                       damaged ones (a picture that cannot be decoded leaves its field\n"
          "                       empty); each is listed on standard error; exit status 3\n"
+         "      --strict         a value that cannot be carried across as it stands (a date\n"
+         "                       that does not read, a word that is no truth value, a missing\n"
+         "                       picture ...) fails the run and nothing is written, instead of\n"
+         "                       being named on standard error with exit status 3\n"
          "      --save-definition  also write the definition (.xdf) beside the data file, to\n"
          "                       convert it back with -e\n"
          "      --info FILE      show what is inside a database and whether it can be\n"
@@ -255,8 +272,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 success; 1 failure (for --check: damage found; for --batch: a file\n"
          "failed); 2 nothing ran (no mode, no file name, or options that do not go together);\n"
-         "3 partial (--salvage left records out or pictures empty, or a picture could not\n"
-         "be decoded and its field was left empty).\n";
+         "3 partial (--salvage left records out or pictures empty, a picture could not be\n"
+         "decoded and its field was left empty, or a value could not be carried across as\n"
+         "it stands and was named on standard error).\n";
 }
 
 std::string ProgramVersionText() {

@@ -193,10 +193,11 @@ std::int16_t PdbWriter::EndField() {
   return static_cast<std::int16_t>(size);
 }
 
-void PdbWriter::EndRecord() {
+std::size_t PdbWriter::EndRecord() {
   State& s = *state_;
   s.body_sizes.push_back(static_cast<std::uint32_t>(s.body));
   s.length += s.body;
+  return s.body;
 }
 
 void PdbWriter::AddRecord(std::span<const Field> fields) {

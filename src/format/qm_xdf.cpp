@@ -78,6 +78,7 @@ void qmXDF::SetNumFields(std::int16_t value) {
   if (value < 0) Raise(err::kSubscript, "The number of fields cannot be negative");
   if (value == 0) return;
   field_names_.assign(static_cast<std::size_t>(value), std::string());
+  field_spellings_.assign(static_cast<std::size_t>(value), std::string());
   field_types_.assign(static_cast<std::size_t>(value), 0);
   IsChanged = true;
 }
@@ -94,6 +95,12 @@ void qmXDF::SetFieldNames(int index, const std::string& value) {
     Raise(err::kSubscript);
   }
   field_names_[static_cast<std::size_t>(index - 1)] = FourCharacters(value, settings_.code_page);
+  field_spellings_[static_cast<std::size_t>(index - 1)] = value;
+}
+
+const std::string& qmXDF::FieldSpelling(int index) const {
+  FieldNames(index);  // checks the index
+  return field_spellings_[static_cast<std::size_t>(index - 1)];
 }
 
 std::int16_t qmXDF::FieldTypes(int index) const {

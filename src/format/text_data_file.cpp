@@ -233,18 +233,22 @@ bool TextDataReader::AtEnd() const {
 }
 
 void TextDataReader::ConsumeSeparator() {
+  last_separator_ = Separator::kEnd;
   if (pos_ >= text_.size()) return;
   const char c = text_[pos_];
   if (c == ',') {
     ++pos_;
     at_line_start_ = false;
+    last_separator_ = Separator::kComma;
   } else if (c == '\r') {
     ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     at_line_start_ = true;
+    last_separator_ = Separator::kLineEnd;
   } else if (c == '\n') {
     ++pos_;
     at_line_start_ = true;
+    last_separator_ = Separator::kLineEnd;
   }
 }
 
@@ -258,12 +262,18 @@ std::string_view TextDataReader::ReadValueView() {
 
   const std::string_view text = text_;
   std::string_view value;
+  skipped_after_quote_ = {};
   if (text[pos_] == '"') {
     const std::size_t close = text.find('"', pos_ + 1);
     if (close == std::string_view::npos) Raise(err::kInputPastEnd);
     value = text.substr(pos_ + 1, close - pos_ - 1);
     pos_ = text.find_first_of(",\r\n", close + 1);
     if (pos_ == std::string_view::npos) pos_ = text.size();
+    std::size_t first = close + 1;
+    std::size_t last = pos_;
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    skipped_after_quote_ = text.substr(first, last - first);
   } else {
     std::size_t end = text.find_first_of(",\r\n", pos_);
     if (end == std::string_view::npos) end = text.size();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/run_messages.h"
+#include "app/settings_check.h"
 #include "ui/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
@@ -383,6 +385,14 @@ void QLMTController::ConvertNow() {
       gAddStatus("File not found: " + FileNameOf(data));
       return;
     }
+  }
+
+  // Settings that would spoil every value (DUVODUVO_CODEPAGE, the date and time patterns)
+  // are refused before anything is written, as on the command line.
+  if (const std::optional<std::string> refusal = SettingsRefusal(settings_, "DUVODUVO_CODEPAGE")) {
+    gAddStatus(*refusal);
+    ui_.MessageBox(*refusal, MsgIcon::kStop, MsgButtons::kOk, kRunErrorTitle);
+    return;
   }
 
   StateChanged();

@@ -207,7 +207,8 @@ std::vector<Row> Rows() {
         {"data.txt", "\"a\",\"\"\r\n\"b\"\r\n"}},
        {"-e", "d.xdf"},
        1,
-       "Error in Line 2\nErr=Input past end of file (62)"},
+       "Error in Line 2\nErr=The data file 'data.txt' cannot be read: line 2 holds 1 of the 2 "
+       "values the definition's columns call for (5)"},
       {"picture file that is no picture",
        {{"d.xdf", Definition("data.txt", picture_fields, "2")},
         {"data.txt", "\"a\",\"p.bmp\"\r\n"},

@@ -150,6 +150,31 @@ class ConvertNowTest : public QObject {
     QVERIFY(!Exists(Path("Orders.pdb")));
   }
 
+  void valueNotCarriedIsNamedInTheStatusLog() {
+    OpenExportOfOrders("\"Apple\",\"3.5\"\r\n");
+    Click("ComConvert");
+    QVERIFY(Exists(Path("Orders.pdb")));
+    QVERIFY2(StatusHas("'" + Path("Orders.txt") +
+                       "' line 1, record 1, field 'Qty': value '3.5' is no whole number; it is "
+                       "stored as 4"),
+             Status().c_str());
+  }
+
+  void settingsThatSpoilEveryValueAreRefused() {
+    Settings settings;
+    settings.regional.short_date = "YYYY-MM-DD";
+    form_ = std::make_unique<QLMTForm>(settings, *ui_, pickers_.get());
+    form_->show();
+    OpenExportOfOrders();
+    Click("ComConvert");
+    QVERIFY(!Exists(Path("Orders.pdb")));
+    QCOMPARE(ui_->messages.size(), size_t{1});
+    QCOMPARE(ui_->messages[0].icon, MsgIcon::kStop);
+    QVERIFY(ui_->messages[0].text.rfind("DUVODUVO_SHORT_DATE: the date pattern 'YYYY-MM-DD'", 0) ==
+            0);
+    QVERIFY(Status().find("DUVODUVO_SHORT_DATE") != std::string::npos);
+  }
+
   void exportAsksNothingAndReturnsToStart() {
     MakeDatabase();
     // MakeDatabase exported through the window: no question, back in the start state.
