@@ -26,7 +26,7 @@ int WindowRoad(const std::function<int()>& window_road) {
 int CommandLineRoad(const std::function<Request()>& read_request, FrontEnd& front_end) {
   try {
     const Request request = read_request();
-    if (!request.IsComplete()) return kExitIncomplete;
+    if (!request.IsComplete()) return ReportIncompleteRequest(request);
     return RunRequest(request, Settings::FromEnvironment(), front_end);
   } catch (...) {
     return ReportEscapedError();
@@ -39,6 +39,11 @@ int ReportEscapedError() {
   const CaughtError error = DescribeCurrentException();
   std::cerr << "duvoduvo: error " << error.number << ": " << error.description << "\n";
   return kExitFailure;
+}
+
+int ReportIncompleteRequest(const Request& request) {
+  std::cerr << "duvoduvo: " << IncompleteRequestText(request) << "\n";
+  return kExitIncomplete;
 }
 
 int RunRequest(const Request& request, const Settings& settings, FrontEnd& given_front_end,

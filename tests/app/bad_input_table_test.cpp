@@ -140,7 +140,7 @@ std::vector<Row> Rows() {
        {{"in.pdb", "Hello, this is a letter."}},
        {"-i", "in.pdb"},
        1,
-       "Error: The database in.pdb is damaged: it is shorter than the 78-byte header. (3)"},
+       "Error: in.pdb is a text file, not a Palm database (13)"},
       {"database cut short",
        {{"in.pdb", sample.substr(0, sample.size() / 2)}},
        {"-i", "in.pdb"},
@@ -251,7 +251,11 @@ std::vector<Row> Rows() {
        1,
        "Err=Overflow (6)"},
       {"unknown switch", {}, {"-x", "file.pdb"}, 2, "Command Line Parameters: DUVODUVO -i"},
-      {"no file argument", {}, {"-i"}, 2, ""},
+      {"no file argument",
+       {},
+       {"-i"},
+       2,
+       "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)"},
   };
 }
 

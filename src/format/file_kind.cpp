@@ -1,0 +1,101 @@
+#include "format/file_kind.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "format/pdb_layout.h"
+
+namespace quillmate {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct Signature {
+  std::string_view bytes;
+  const char* description;
+};
+
+// The signatures of files people keep beside their backups.
+constexpr std::array kSignatures = {
+    Signature{"\x89PNG\r\n\x1a\n"sv, "a PNG picture"},
+    Signature{"\xff\xd8\xff"sv, "a JPEG picture"},
+    Signature{"GIF8"sv, "a GIF picture"},
+    Signature{"BM"sv, "a BMP picture"},
+    Signature{"%PDF"sv, "a PDF document"},
+    Signature{"PK\x03\x04"sv, "a ZIP archive"},
+};
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                    [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+}
+
+// Any Palm database holds a zero byte near its start: the record count's high byte, or the
+// first record's offset's, is zero in every file the program reads; text holds none.
+constexpr std::size_t kTextProbeBytes = 4096;
+
+bool LooksLikeText(std::span<const std::uint8_t> bytes) {
+  const auto probe = bytes.first(std::min(bytes.size(), kTextProbeBytes));
+  return std::find(probe.begin(), probe.end(), std::uint8_t{0}) == probe.end();
+}
+
+// The header's type and creator are four printable characters each, and the record list
+// fits in the file.
+bool LooksLikePalmDatabase(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < pdb::kHeaderSize) return false;
+  for (std::size_t k = pdb::kTypeOffset; k < pdb::kCreatorOffset + pdb::kCodeWidth; ++k) {
+    if (bytes[k] < 0x20 || bytes[k] > 0x7e) return false;
+  }
+  const std::size_t count =
+      (std::size_t{bytes[pdb::kRecordCountOffset]} << 8) | bytes[pdb::kRecordCountOffset + 1];
+  return pdb::kHeaderSize + count * pdb::kRecordEntrySize <= bytes.size();
+}
+
+}  // namespace
+
+FileKindGuess GuessFileKind(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {FileKind::kEmpty, "an empty file"};
+  for (const Signature& signature : kSignatures) {
+    if (StartsWith(bytes, signature.bytes)) {
+      const bool picture = std::string_view(signature.description).ends_with("picture");
+      return {picture ? FileKind::kPicture : FileKind::kDocument, signature.description};
+    }
+  }
+  if (LooksLikeText(bytes)) return {FileKind::kText, "a text file"};
+  if (LooksLikePalmDatabase(bytes)) return {FileKind::kPalmDatabase, "a Palm database"};
+  return {FileKind::kBinary, "binary data"};
+}
+
+std::optional<std::string> NotADefinition(std::span<const std::uint8_t> bytes,
+                                          const std::string& path) {
+  const FileKindGuess guess = GuessFileKind(bytes);
+  if (guess.kind == FileKind::kText) return std::nullopt;
+  std::string reason = "'" + path + "' is " + guess.description + ", not a definition file";
+  if (guess.kind == FileKind::kPalmDatabase) {
+    reason += ": to import it, give it to -i under a name ending in .pdb";
+  } else if (guess.kind == FileKind::kBinary) {
+    reason = "'" + path + "' is not a definition file: a definition is text, and this file " +
+             "holds binary data (NUL bytes)";
+  }
+  return reason;
+}
+
+std::optional<std::string> NotADatabase(std::span<const std::uint8_t> bytes,
+                                        const std::string& path) {
+  const FileKindGuess guess = GuessFileKind(bytes);
+  switch (guess.kind) {
+    case FileKind::kEmpty:
+    case FileKind::kPicture:
+    case FileKind::kDocument:
+    case FileKind::kText:
+      return path + " is " + guess.description + ", not a Palm database";
+    case FileKind::kPalmDatabase:
+    case FileKind::kBinary:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quillmate
