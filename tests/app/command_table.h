@@ -54,7 +54,9 @@ inline void ExpectRow(const CommandRow& row) {
   const auto before = Snapshot(folder.Path());
   const RunResult run = RunShell(folder, row.command);
   EXPECT_EQ(run.exit_code, row.exit_code) << run.err;
-  if (!row.out_part.empty()) EXPECT_NE(run.out.find(row.out_part), std::string::npos) << run.out;
+  if (!row.out_part.empty()) {
+    EXPECT_NE(run.out.find(row.out_part), std::string::npos) << run.out;
+  }
   if (row.err_part.empty()) {
     EXPECT_EQ(run.err, "");
   } else {
@@ -72,7 +74,9 @@ inline void ExpectRow(const CommandRow& row) {
   for (const auto& [name, bytes] : row.written) {
     const auto now = after.find(name);
     ASSERT_NE(now, after.end()) << name << " was not written";
-    if (!bytes.empty()) EXPECT_EQ(now->second, bytes) << name;
+    if (!bytes.empty()) {
+      EXPECT_EQ(now->second, bytes) << name;
+    }
   }
 }
 
