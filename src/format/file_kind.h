@@ -21,7 +21,8 @@ struct FileKindGuess {
 
 FileKindGuess GuessFileKind(std::span<const std::uint8_t> bytes);
 
-// Why `bytes` cannot be a definition file (anything but text), or nothing. `path` names the
+// Why `bytes` cannot be a definition file (empty, a database, a picture, a document), or
+// nothing. `path` names the
 // file in the reason.
 std::optional<std::string> NotADefinition(std::span<const std::uint8_t> bytes,
                                           const std::string& path);

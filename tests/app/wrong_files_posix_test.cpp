@@ -13,6 +13,7 @@
 namespace quillmate {
 namespace {
 
+using namespace std::string_literals;
 using testing::CommandRow;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -187,6 +188,18 @@ std::vector<CommandRow> WrongFiles() {
        "",
        "which is no number: this is not a definition file",
        {}},
+      {"definition with field names padded by zero bytes (a right file)",
+       {{"in.pdb", database},
+        {"d.xdf",
+         "\"in.txt\"\r\n\"in.pdb\"\r\n\"Db\",\"DATA\",\"QMte\",2\r\n"
+         "\"Note\",0,\"Day\0\",2\r\n"s}},
+       "\"$QM\" -i d.xdf",
+       0,
+       "",
+       "",
+       {{"in.txt",
+         "\"He said \\qhi\\q, then\\r\\nleft\",\"1/1/2001\"\r\n\"second\",\"\"\r\n"
+         "\"C:\\temp, a path\",\"\"\r\n"}}},
       {"-i without a file", {}, "\"$QM\" -i", 2, "", "duvoduvo: -i needs a file", {}},
       {"-e without a file",
        {},

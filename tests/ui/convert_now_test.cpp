@@ -126,14 +126,17 @@ class ConvertNowTest : public QObject {
     QVERIFY(Xdf()->Filename.empty());
   }
 
-  void folderNamedLikeDatabaseIsNotFound() {
+  void folderNamedLikeDatabaseIsNamedAFolder() {
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Folder.pdb")));
     Click("OptImport");
     pickers_->Choose(Path("Folder.pdb"));
     Click("cmdInputSelect");
     Click("ComConvert");
-    QCOMPARE(ui_->messages.size(), size_t{1});
-    QVERIFY(StatusHas("File not found: Folder.pdb"));
+    QCOMPARE(ui_->Texts(),
+             std::vector<std::string>{"This is a folder, not a Palm database.\rFolder: " +
+                                      Path("Folder.pdb")});
+    QVERIFY(StatusHas("Folder, not a database: Folder.pdb"));
+    QVERIFY(!Exists(Path("Folder.txt")));
   }
 
   void exportOfMissingTextFile() {

@@ -413,7 +413,7 @@ class MainFormTest : public QObject {
                                 << QStringLiteral("Input past end of file");
     QTest::newRow("field count without fields")
         << QByteArray(XdfText("a.txt", "a.pdb", "", 3).c_str())
-        << QStringLiteral("Input past end of file");
+        << QStringLiteral("The file ends before the 3 fields it announces");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("is an empty file");
     QTest::newRow("a PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                    << QStringLiteral("is a PNG picture, not a definition file");
