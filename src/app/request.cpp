@@ -37,7 +37,7 @@ std::string IncompleteRequestText(const Request& request) {
       break;
   }
   if (request.file.empty()) return "nothing to convert: give -i or -e and a file";
-  return "no -i or -e for " + request.file + ": -i imports a database, -e exports";
+  return "no -i or -e for '" + request.file + "': -i imports a database, -e exports";
 }
 
 std::string UsageText() {

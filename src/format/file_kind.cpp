@@ -101,11 +101,14 @@ std::optional<std::string> NotADatabase(std::span<const std::uint8_t> bytes,
                                         const std::string& path) {
   const FileKindGuess guess = GuessFileKind(bytes);
   switch (guess.kind) {
-    case FileKind::kEmpty:
     case FileKind::kPicture:
     case FileKind::kDocument:
-    case FileKind::kText:
       return path + " is " + guess.description + ", not a Palm database";
+    case FileKind::kText:
+      // A database cut short within its header can be text still; a whole header never is.
+      if (bytes.size() < pdb::kHeaderSize) break;
+      return path + " is " + guess.description + ", not a Palm database";
+    case FileKind::kEmpty:  // the reader says it is shorter than the header
     case FileKind::kPalmDatabase:
     case FileKind::kBinary:
       break;

@@ -26,8 +26,9 @@ FileKindGuess GuessFileKind(std::span<const std::uint8_t> bytes);
 // file in the reason.
 std::optional<std::string> NotADefinition(std::span<const std::uint8_t> bytes,
                                           const std::string& path);
-// Why `bytes` cannot be a Palm database: empty, a picture, a document or text, or nothing
-// (other bytes are left to the reader, which names the damaged place).
+// Why `bytes` cannot be a Palm database: a picture, a document, or text of a header's
+// length or more; or nothing (other bytes, an empty file and a short one are left to the
+// reader, which names the damaged place).
 std::optional<std::string> NotADatabase(std::span<const std::uint8_t> bytes,
                                         const std::string& path);
 

@@ -76,7 +76,7 @@ class PdbReader {
             const CodePage& code_page);
 
   // The file at `path`, read whole; error 1 "File not found: " when it does not exist, 75
-  // for a folder or a device, 13 when it is plainly no database (empty, a picture, text).
+  // for a folder or a device, 13 when it is plainly no database (a picture, text).
   static FileBytes ReadFile(const std::string& path);
 
   const PdbHeader& Header() const { return header_; }

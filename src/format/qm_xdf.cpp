@@ -69,7 +69,9 @@ FileBytes ReadDefinitionBytes(const std::string& path) {
   } catch (const QmError& error) {
     RaiseNamingFile(error, "definition file", path);
   }
-  if (const auto reason = NotADefinition(bytes.Bytes(), path)) Raise(err::kTypeMismatch, *reason);
+  if (const auto reason = NotADefinition(bytes.Bytes(), path)) {
+    Raise(bytes.Size() == 0 ? err::kInputPastEnd : err::kTypeMismatch, *reason);
+  }
   return bytes;
 }
 

@@ -140,7 +140,7 @@ std::vector<Row> Rows() {
        {{"in.pdb", "Hello, this is a letter."}},
        {"-i", "in.pdb"},
        1,
-       "Error: in.pdb is a text file, not a Palm database (13)"},
+       "Error: The database in.pdb is damaged: it is shorter than the 78-byte header. (3)"},
       {"database cut short",
        {{"in.pdb", sample.substr(0, sample.size() / 2)}},
        {"-i", "in.pdb"},

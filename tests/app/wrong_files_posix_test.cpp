@@ -35,7 +35,10 @@ std::string DefinitionOf(const std::string& data_file, const std::string& databa
 std::vector<CommandRow> WrongFiles() {
   const std::string database = SampleBytes();
   const std::string old_text = "old data file";
-  const std::string definition = DefinitionOf("in.txt", "in.pdb");
+  // A definition as people keep them, longer than a database's header.
+  const std::string definition =
+      "\"/home/me/Palm/Orders.txt\"\r\n\"/home/me/Palm/Orders.pdb\"\r\n"
+      "\"Orders\",\"DATA\",\"QLMT\",3\r\n\"Cust\",0,\"Date\",2,\"Sign\",5\r\n";
   const std::string data =
       "\"Buy paper\",\"TRUE\",\"3/14/2024\",\"9:30:00 AM\",\"3\",\"p.bmp\"\r\n";
   std::vector<CommandRow> rows = {
@@ -143,7 +146,7 @@ std::vector<CommandRow> WrongFiles() {
        "\"$QM\" -i empty.pdb",
        1,
        "",
-       "Error: empty.pdb is an empty file, not a Palm database (13)",
+       "Error: The database empty.pdb is damaged: it is shorter than the 78-byte header. (3)",
        {}},
       {"empty definition",
        {{"empty.xdf", ""}},
@@ -213,7 +216,7 @@ std::vector<CommandRow> WrongFiles() {
        "\"$QM\" in.pdb",
        2,
        "",
-       "duvoduvo: no -i or -e for in.pdb",
+       "duvoduvo: no -i or -e for 'in.pdb'",
        {}},
       {"-i without a file, long options",
        {},

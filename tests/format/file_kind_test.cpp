@@ -90,8 +90,12 @@ TEST(FileKind, RefusesAsADatabaseWhatIsPlainlyNone) {
   EXPECT_EQ(NotADatabase(BytesOf(DatabaseBytes(2)), "d.pdb"), std::nullopt);
   // Damaged or foreign bytes are for the reader, which names the damaged place.
   EXPECT_EQ(NotADatabase(BytesOf("SHORT\0\0\0"s), "d.pdb"), std::nullopt);
-  EXPECT_EQ(NotADatabase(BytesOf(""), "d.pdb"), "d.pdb is an empty file, not a Palm database");
-  EXPECT_EQ(NotADatabase(BytesOf("\"a.txt\"\r\n\"a.pdb\"\r\n"), "d.pdb"),
+  // Empty, or text shorter than a header: a database cut short may look so.
+  EXPECT_EQ(NotADatabase(BytesOf(""), "d.pdb"), std::nullopt);
+  EXPECT_EQ(NotADatabase(BytesOf("Orders"), "d.pdb"), std::nullopt);
+  EXPECT_EQ(NotADatabase(BytesOf("\"/home/me/Palm/Orders.txt\"\r\n\"/home/me/Palm/Orders.pdb\"\r\n"
+                                 "\"Orders\",\"DATA\",\"QLMT\",2\r\n\"Name\",0,\"Qty\",4\r\n"),
+                         "d.pdb"),
             "d.pdb is a text file, not a Palm database");
   EXPECT_EQ(NotADatabase(BytesOf("%PDF-1.4\n"), "d.pdb"),
             "d.pdb is a PDF document, not a Palm database");
