@@ -139,6 +139,33 @@ class ConvertNowTest : public QObject {
     QVERIFY(!Exists(Path("Folder.txt")));
   }
 
+  // A file of another kind picked as the database: the error box says what it is.
+  void importOfAnotherKindOfFileNamesIt_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a PNG picture")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringLiteral("a PNG picture");
+    QTest::newRow("a definition") << QByteArray::fromStdString(XdfText("/home/me/Palm/Orders.txt",
+                                                                       "/home/me/Palm/Orders.pdb"))
+                                  << QStringLiteral("a text file");
+  }
+
+  void importOfAnotherKindOfFileNamesIt() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    WriteFile(Path("Orders.pdb"), content.toStdString());
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    ui_->answers.push_back(MsgResult::kYes);
+    Click("ComConvert");
+    QVERIFY(!ui_->messages.empty());
+    QCOMPARE(ui_->messages.back().text, "Error: " + Path("Orders.pdb") + " is " +
+                                            kind.toStdString() + ", not a Palm database (13)");
+    QCOMPARE(ui_->messages.back().icon, MsgIcon::kStop);
+    QVERIFY(!Exists(Path("Orders.txt")));
+  }
+
   void exportOfMissingTextFile() {
     WriteFile(Path("Orders.xdf"), XdfText(Path("Orders.txt"), Path("Orders.pdb")));
     pickers_->Choose(Path("Orders.xdf"));
