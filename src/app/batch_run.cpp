@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "util/ascii_text.h"
+#include "util/error.h"
 
 namespace quillmate {
 namespace {
@@ -80,20 +81,27 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
     return 2;
   }
 
-  // Two databases of one name would write one data file: the second fails instead of
-  // overwriting the first's.
+  // Two files that would write one data file (two databases of one name, a database and
+  // the definition naming its data file): the second fails instead of overwriting the
+  // first's.
   std::vector<ImportJobResult> results(files.size());
   std::vector<bool> done(files.size(), false);
   std::map<std::string, std::size_t> writers;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (!EqualsIgnoringAsciiCase(fs::path(files[k]).extension().string(), ".PDB")) continue;
-    const std::string data =
-        fs::absolute(DataFileFor(files[k], options.output_folder, options.format.format)).string();
-    const auto [first, added] = writers.emplace(data, k);
+    const ImportJob job{
+        .input = files[k], .output_folder = options.output_folder, .format = options.format};
+    std::string data_file;
+    try {
+      data_file = ImportJobDataFile(job, settings);
+    } catch (const QmError&) {
+      continue;  // the definition cannot be read: its own run fails and says why
+    }
+    if (data_file.empty()) continue;
+    const auto [first, added] =
+        writers.emplace(fs::absolute(data_file).lexically_normal().string(), k);
     if (!added) {
-      results[k].error = "Error: its data file " +
-                         DataFileFor(files[k], options.output_folder, options.format.format) +
-                         " is written for " + files[first->second] + " already";
+      results[k].error = "Error: its data file " + data_file + " is written for " +
+                         files[first->second] + " already";
       done[k] = true;
     }
   }

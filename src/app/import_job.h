@@ -35,6 +35,10 @@ struct ImportJobResult {
 std::string DataFileFor(const std::string& database, const std::string& output_folder,
                         DataFormat format = DataFormat::kClassic);
 
+// The data file the job writes: for a definition, the one it names (error when it cannot
+// be read).
+std::string ImportJobDataFile(const ImportJob& job, const Settings& settings);
+
 // Runs the job with `settings`; never raises. `front_end` is told what the import tells
 // (each damaged place salvage finds among it).
 ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, FrontEnd& front_end);

@@ -1,5 +1,6 @@
 #include "app/long_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -135,11 +136,19 @@ bool UsesLongOptions(const std::vector<std::string>& args) {
 
 CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInterface& ui) {
   CommandOptions options;
+  // --help and --version answer whatever else the line holds, as GNU tools do: an unknown
+  // option or a wrong value beside them is not looked at.
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    options.mode = OptionMode::kHelp;
+    return options;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    options.mode = OptionMode::kVersion;
+    return options;
+  }
   std::vector<std::string> classic;  // items read as the classic road reads them
   bool output_given = false;
   bool jobs_given = false;
-  bool help = false;
-  bool version = false;
   FormatGiven format;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -162,12 +171,8 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     const auto no_value = [&] {
       if (value) throw OptionError{name + " takes no value"};
     };
-    if (name == "--help") {
-      no_value();
-      help = true;
-    } else if (name == "--version") {
-      no_value();
-      version = true;
+    if (name == "--help" || name == "--version") {
+      throw OptionError{name + " takes no value"};  // bare, it was answered above
     } else if (name == "--info") {
       no_value();
       SetMode(options, OptionMode::kInfo, name);
@@ -202,15 +207,6 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     } else {
       throw OptionError{"unknown option " + name};
     }
-  }
-  // --help and --version answer whatever else the line holds, as GNU tools do.
-  if (help) {
-    options.mode = OptionMode::kHelp;
-    return options;
-  }
-  if (version) {
-    options.mode = OptionMode::kVersion;
-    return options;
   }
   options.request = ReadRequestFromArgs(classic, ui);
   CheckCombination(options, output_given, jobs_given);

@@ -98,7 +98,7 @@ int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
     case OptionMode::kClassic:
       break;
   }
-  if (!options.request.IsComplete()) return kExitIncomplete;
+  if (!options.request.IsComplete()) return ReportIncompleteRequest(options.request);
   if (options.request.mode == RequestMode::kImport) {
     return RunImport(options, settings, front_end);
   }

@@ -27,7 +27,7 @@ int WindowRoad(const std::function<int()>& window_road) {
 int CommandLineRoad(const std::function<Request()>& read_request, FrontEnd& front_end) {
   try {
     const Request request = read_request();
-    if (!request.IsComplete()) return kExitIncomplete;
+    if (!request.IsComplete()) return ReportIncompleteRequest(request);
     const Settings settings = Settings::FromEnvironment();
     if (const auto refusal = SettingsRefusal(settings, "DUVODUVO_CODEPAGE")) {
       std::cerr << "duvoduvo: " << *refusal << "\n";
@@ -45,6 +45,11 @@ int ReportEscapedError() {
   const CaughtError error = DescribeCurrentException();
   std::cerr << "duvoduvo: error " << error.number << ": " << error.description << "\n";
   return kExitFailure;
+}
+
+int ReportIncompleteRequest(const Request& request) {
+  std::cerr << "duvoduvo: " << IncompleteRequestText(request) << "\n";
+  return kExitIncomplete;
 }
 
 int RunRequest(const Request& request, const Settings& settings, FrontEnd& given_front_end,

@@ -35,6 +35,9 @@ int MainFromArgumentText(const std::string& argument_text, const std::function<i
 // description") and returns kExitFailure.
 int ReportEscapedError();
 
+// Says on standard error what the incomplete `request` lacks and returns kExitIncomplete.
+int ReportIncompleteRequest(const Request& request);
+
 // Runs the conversion of a complete request with `settings`, telling `front_end`, and
 // returns its exit status (partial when the run told damage it went on past, a picture it
 // could not draw, or a value it could not carry across); `format` is the data file's form

@@ -9,6 +9,7 @@
 #include "format/field_data.h"
 #include "format/field_name_key.h"
 #include "format/field_types.h"
+#include "format/file_kind.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "util/byte_order.h"
@@ -46,10 +47,21 @@ PdbReader::PdbReader(std::span<const std::uint8_t> bytes, std::string display_na
 }
 
 FileBytes PdbReader::ReadFile(const std::string& path) {
+  if (FolderExists(path)) Raise(err::kPathFileAccess, path + " is a folder, not a Palm database");
   if (!OrdinaryFileExists(path)) {
+    // A device or a pipe is there but is no file: reading says so (error 75).
+    try {
+      static_cast<void>(ReadFileBytes(path));
+    } catch (const QmError& error) {
+      if (error.Number() != err::kFileNotFound) throw;
+    }
     Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
   }
-  return ReadFileBytes(path);
+  FileBytes contents = ReadFileBytes(path);
+  if (const auto reason = NotADatabase(contents.Bytes(), path)) {
+    Raise(err::kTypeMismatch, *reason);
+  }
+  return contents;
 }
 
 void PdbReader::Damaged(const std::string& where) const {

@@ -252,7 +252,11 @@ std::vector<Row> Rows() {
        1,
        "Err=Overflow (6)"},
       {"unknown switch", {}, {"-x", "file.pdb"}, 2, "Command Line Parameters: DUVODUVO -i"},
-      {"no file argument", {}, {"-i"}, 2, ""},
+      {"no file argument",
+       {},
+       {"-i"},
+       2,
+       "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)"},
   };
 }
 
