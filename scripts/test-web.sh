@@ -4,13 +4,18 @@
 # in windows-1251 and CP932, the benchmark's largest database, bad inputs), then runs
 # web/test/page.test.mjs, which serves the page on 127.0.0.1 and compares every download
 # with the native program's output. Installs what is missing (emscripten, Chromium, node,
-# npm, unzip) and the pinned test packages (npm ci; no browser is downloaded).
+# npm, unzip) and the pinned test packages (npm ci; playwright-core downloads no browser;
+# its version is one that runs on Debian 12's node 18).
 #   scripts/test-web.sh                 (QM_SCREENSHOTS=DIR also saves the screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/install-deps.sh emscripten nodejs npm chromium unzip cmake ninja-build g++ \
+scripts/install-deps.sh emscripten chromium unzip cmake ninja-build g++ \
   libstb-dev nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libbenchmark-dev
+# Node and npm: Debian's packages, unless another node (one that brings its own npm) is
+# there already.
+command -v node >/dev/null || scripts/install-deps.sh nodejs
+command -v npm >/dev/null || scripts/install-deps.sh npm
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
 started=$SECONDS
@@ -18,11 +23,11 @@ scripts/build-web.sh
 echo "test-web: page built in $((SECONDS - started)) s"
 
 started=$SECONDS
+# scripts/test.sh's build (build/), where continuous integration has made both already.
 source scripts/lib/build-options.sh
-cmake -S . -B build-web-ref "${qm_cmake_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQM_BUILD_GUI=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON >/dev/null
-nice cmake --build build-web-ref -j "${QM_JOBS:-2}" --target duvoduvo make_bench_inputs
-program=$root/build-web-ref/src/duvoduvo
+cmake -S . -B build "${qm_cmake_options[@]}" -DQM_BUILD_BENCH=ON >/dev/null
+nice cmake --build build -j "${QM_JOBS:-2}" --target duvoduvo make_bench_inputs
+program=$root/build/src/duvoduvo
 echo "test-web: native program built in $((SECONDS - started)) s"
 
 started=$SECONDS
@@ -64,7 +69,7 @@ printf 'not a picture\n' >"$inputs/not-a-picture/p.bmp"
 
 # The benchmark's largest database (scripts/bench-e2e.sh makes it the same way).
 mkdir "$inputs/large"
-build-web-ref/bench/make_bench_inputs large "$inputs/large" "$inputs/large.pdb" 32767
+build/bench/make_bench_inputs large "$inputs/large" "$inputs/large.pdb" 32767
 "$program" -e "$inputs/large/large.xdf"
 rm -rf "$inputs/large"
 

@@ -11,6 +11,7 @@ import {appendFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSyn
   writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 import {serveFolder} from './static-server.mjs';
 
@@ -90,12 +91,13 @@ function figure(line) {
 
 // ---- The page ----------------------------------------------------------------------------
 
-async function openPage() {
+// The page as a static host serves it, or opened from its folder (`file:`).
+async function openPage(url = server.url) {
   const context = await browser.newContext({acceptDownloads: true, viewport: {width: 960, height: 900}});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(server.url);
+  await page.goto(url);
   return {page, errors, close: () => context.close()};
 }
 
@@ -143,6 +145,7 @@ async function importInPage(page, files, options) {
   await page.check(`input[name="format"][value="${options.format}"]`);
   await page.check(`input[name="pictures"][value="${options.pictures}"]`);
   await page.setChecked('#salvage', Boolean(options.salvage));
+  if (options.infoShot) await screenshot(page, options.infoShot);
   const before = await runsShown(page);
   const started = performance.now();
   await page.click('#convert-pdb');
@@ -218,6 +221,20 @@ describe('Palm databases to text', () => {
     });
   }
 
+  test('the page opened from its folder converts too', {timeout: 300000}, async () => {
+    const folder = freshFolder({'notes.pdb': notes()});
+    const options = {format: 'csv', pictures: 'bmp'};
+    assert.equal(runNative(folder, importArgs('notes.pdb', options)).status, 0);
+    const {page, errors, close} = await openPage(pathToFileURL(join(process.env.QM_SITE, 'index.html')).href);
+    try {
+      const result = await importInPage(page, [join(inputs, 'notes.pdb')], options);
+      assertSameFiles(result.files, filesBelow(join(folder, 'converted')), 'from the folder');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
   test('several databases at once come as one zip', {timeout: 300000}, async () => {
     const names = ['notes.pdb', 'cyrillic.pdb'];
     const folder = freshFolder(Object.fromEntries(names.map((n) => [n, readFileSync(join(inputs, n))])));
@@ -225,8 +242,7 @@ describe('Palm databases to text', () => {
     for (const name of names) assert.equal(runNative(folder, importArgs(name, options)).status, 0);
     const {page, errors, close} = await openPage();
     try {
-      await screenshot(page, 'web-start.png');
-      const result = await importInPage(page, names.map((n) => join(inputs, n)), options);
+      const result = await importInPage(page, names.map((n) => join(inputs, n)), {...options, infoShot: 'web-info.png'});
       await screenshot(page, 'web-converted.png');
       assert.equal(await page.locator('#downloads a').getAttribute('download'), 'converted.zip');
       assertSameFiles(result.files, filesBelow(join(folder, 'converted')), 'two databases');
