@@ -66,6 +66,10 @@ printf '"a","b"\r\n"c"\r\n' >"$inputs/short-line/data.txt"
 printf '"data.txt"\r\n"out.pdb"\r\n"D","DATA","test",1\r\n"P",5\r\n' >"$inputs/not-a-picture/d.xdf"
 printf '"p.bmp"\r\n' >"$inputs/not-a-picture/data.txt"
 printf 'not a picture\n' >"$inputs/not-a-picture/p.bmp"
+mkdir "$inputs/definition-cut" "$inputs/unknown-type"
+printf '"data.txt"\r\n"out.pdb"\r\n"D","DA' >"$inputs/definition-cut/d.xdf"
+printf '"data.txt"\r\n"out.pdb"\r\n"D","DATA","test",1\r\n"A",9\r\n' >"$inputs/unknown-type/d.xdf"
+printf '"a"\r\n' | tee "$inputs/definition-cut/data.txt" >"$inputs/unknown-type/data.txt"
 
 # The benchmark's largest database (scripts/bench-e2e.sh makes it the same way).
 mkdir "$inputs/large"

@@ -53,7 +53,7 @@ function tell(lines) {
 }
 
 function tellRun(title, reply) {
-  tell([`== ${title}: ${exitMeaning[reply.status] || 'exit ' + reply.status}`, ...reply.stderr]);
+  tell([`== ${title}: ${exitMeaning[reply.status] || 'exit ' + reply.status}`, ...reply.stdout, ...reply.stderr]);
 }
 
 function offerDownload(name, blob) {

@@ -198,7 +198,7 @@ describe('Palm databases to text', () => {
         assertSameFiles(result.files, filesBelow(join(folder, 'converted')), c.name);
         assert.equal(await page.locator('.database pre.info').textContent(),
           lines(info.stdout + info.stderr).join('\n'), 'what --info shows');
-        assert.deepEqual((await lastRun(page)).lines, lines(native.stderr), 'the messages');
+        assert.deepEqual((await lastRun(page)).lines, lines(native.stdout + native.stderr), 'the messages');
         assert.deepEqual(errors, []);
         if (c.timed) {
           // The medians of three more runs each, taken in turn, beside the first run's.
@@ -285,7 +285,7 @@ describe('bad databases give the messages of the command line', () => {
         assert.deepEqual(result.files, {}, 'nothing offered');
         const run = await lastRun(page);
         assert.match(run.title, /: failed$/);
-        assert.deepEqual(run.lines, lines(native.stderr));
+        assert.deepEqual(run.lines, lines(native.stdout + native.stderr));
         assert.equal(await page.locator('.database pre.info').textContent(), lines(info.stdout + info.stderr).join('\n'));
         await page.getByRole('button', {name: 'Check in.pdb'}).click();
         await page.waitForFunction(() => /^== check/m.test(document.querySelector('#messages').textContent));
@@ -318,6 +318,8 @@ const exportCases = [
   {name: 'Japanese CSV in CP932', folder: 'japanese', definition: 'japanese.xdf', args: ['--format=csv', '--codepage', 'CP932']},
   {name: 'data file one value short', folder: 'short-line', definition: 'd.xdf', args: [], fails: true},
   {name: 'picture file that is no picture', folder: 'not-a-picture', definition: 'd.xdf', args: [], fails: true},
+  {name: 'definition cut short', folder: 'definition-cut', definition: 'd.xdf', args: [], fails: true},
+  {name: 'definition with an unknown type code', folder: 'unknown-type', definition: 'd.xdf', args: [], fails: true},
 ];
 
 describe('text to a Palm database', () => {
@@ -336,7 +338,7 @@ describe('text to a Palm database', () => {
         await exportInPage(page, '#text-folder', source, codepage);
         const files = await makeDatabaseInPage(page);
         const run = await lastRun(page);
-        assert.deepEqual(run.lines, lines(native.stderr), 'the messages');
+        assert.deepEqual(run.lines, lines(native.stdout + native.stderr), 'the messages');
         if (c.fails) {
           assert.notEqual(native.status, 0);
           assert.match(run.title, /: failed$/);
