@@ -201,6 +201,9 @@ describe('Palm databases to text', () => {
         assert.deepEqual((await lastRun(page)).lines, lines(native.stdout + native.stderr), 'the messages');
         assert.deepEqual(errors, []);
         if (c.timed) {
+          // The worker told the progress record by record, up to the last.
+          assert.deepEqual(await page.evaluate(() => [document.querySelector('#progress').max,
+            document.querySelector('#progress').value]), [32767, 32767], 'the progress bar');
           // The medians of three more runs each, taken in turn, beside the first run's.
           const pageTimes = [];
           const nativeTimes = [];
