@@ -16,14 +16,15 @@
 namespace {
 
 // The console's front end, telling the page the run's progress (about a hundred times per
-// run, so a large database does not flood it with messages) and status lines.
+// run, or every 256 records when the total is not known ahead, so a large database does
+// not flood the page with messages) and status lines.
 class PageFrontEnd : public quillmate::ConsoleFrontEnd {
  public:
   void Status(const std::string& line) override {
     EM_ASM({ Module.onStatus(UTF8ToString($0)); }, line.c_str());
   }
   void Progress(std::int64_t done, std::int64_t total) override {
-    const std::int64_t step = total > 100 ? total / 100 : 1;
+    const std::int64_t step = total == 0 ? 256 : total > 100 ? total / 100 : 1;
     if (done != total && done % step != 0) return;
     EM_ASM({ Module.onProgress($0, $1); }, static_cast<double>(done), static_cast<double>(total));
   }

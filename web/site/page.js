@@ -17,8 +17,13 @@ worker.onmessage = (event) => {
   const request = waiting.get(message.id);
   if (!request) return;
   if (message.type === 'progress') {
-    $('progress').max = Math.max(1, message.total);
-    $('progress').value = message.done;
+    // A total not known ahead leaves the bar moving without a measure.
+    if (message.total > 0) {
+      $('progress').max = message.total;
+      $('progress').value = message.done;
+    } else {
+      $('progress').removeAttribute('value');
+    }
   } else if (message.type === 'status') {
     $('status').textContent = message.line;
   } else {
@@ -140,8 +145,13 @@ async function showDatabases(fileList) {
 // While a conversion runs the page says so (aria-busy), and its button waits.
 function setBusy(button, busy) {
   button.disabled = busy;
-  if (busy) document.body.setAttribute('aria-busy', 'true');
-  else document.body.removeAttribute('aria-busy');
+  if (busy) {
+    document.body.setAttribute('aria-busy', 'true');
+    return;
+  }
+  document.body.removeAttribute('aria-busy');
+  const progress = $('progress');
+  if (!progress.hasAttribute('value')) progress.value = progress.max;
 }
 
 async function convertDatabases() {
