@@ -39,6 +39,8 @@ inputs=$(mktemp -d "${TMPDIR:-/tmp}/qm-web-inputs.XXXXXX")
 trap 'rm -rf "$inputs"' EXIT
 unset DUVODUVO_CODEPAGE DUVODUVO_SHORT_DATE DUVODUVO_LONG_TIME
 cp examples/notes.pdb "$inputs/"
+# The example cut short: two of its four records read whole, for salvage.
+head -c 2300 examples/notes.pdb >"$inputs/cut.pdb"
 mkdir "$inputs/example"
 cp -r examples/notes.txt examples/notes.xdf examples/pictures "$inputs/example/"
 

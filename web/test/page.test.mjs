@@ -178,6 +178,7 @@ const importCases = [
   {name: 'example, classic text, BMP', database: 'notes.pdb', format: 'text', pictures: 'bmp'},
   {name: 'example, CSV, PNG', database: 'notes.pdb', format: 'csv', pictures: 'png'},
   {name: 'example, JSON, BMP, salvaging', database: 'notes.pdb', format: 'json', pictures: 'bmp', salvage: true},
+  {name: 'database cut short, salvaged to CSV and PNG', database: 'cut.pdb', format: 'csv', pictures: 'png', salvage: true},
   {name: 'Cyrillic in windows-1251, classic text', database: 'cyrillic.pdb', format: 'text', pictures: 'bmp', codepage: 'windows-1251'},
   {name: 'Cyrillic in windows-1251, CSV', database: 'cyrillic.pdb', format: 'csv', pictures: 'bmp', codepage: 'windows-1251'},
   {name: 'Japanese in CP932, classic text', database: 'japanese.pdb', format: 'text', pictures: 'bmp', codepage: 'CP932'},
