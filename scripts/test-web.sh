@@ -55,10 +55,13 @@ printf 'Name,Note\r\n日本語,"ひらがな カタカナ 漢字、全角ＡＢ�
   >"$inputs/japanese/japanese.csv"
 printf '"japanese.csv"\r\n"japanese.pdb"\r\n"Japanese","DATA","QMex",2\r\n"Name",0,"Note",0\r\n' \
   >"$inputs/japanese/japanese.xdf"
+# The program names the character it cannot carry across and ends partial (exit 3).
 for page in cyrillic:windows-1251 japanese:CP932; do
   name=${page%%:*}
-  (cd "$inputs/$name" && "$program" -e "$name.xdf" --format=csv --codepage "${page#*:}" &&
-    mv "$name.pdb" "$inputs/")
+  status=0
+  (cd "$inputs/$name" && "$program" -e "$name.xdf" --format=csv --codepage "${page#*:}") || status=$?
+  ((status == 0 || status == 3)) || exit 1
+  mv "$inputs/$name/$name.pdb" "$inputs/"
 done
 
 # Data files the export refuses.

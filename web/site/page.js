@@ -49,7 +49,7 @@ function runCommand(args, files, outputFolder) {
 
 // ---- Messages and downloads --------------------------------------------------------------
 
-const exitMeaning = {0: 'done', 1: 'failed', 2: 'nothing ran', 3: 'partial: something was left out or empty'};
+const exitMeaning = {0: 'done', 1: 'failed', 2: 'nothing ran', 3: 'partial: a value was not carried across, or something was left out or empty'};
 
 function tell(lines) {
   const box = $('messages');

@@ -132,6 +132,13 @@ async function takeDownloads(page, runsBefore) {
   return filesBelow(unpacked);
 }
 
+// What the page says of a run's end, by the program's exit status.
+const outcomeOf = {0: 'done', 1: 'failed', 2: 'nothing ran', 3: 'partial: a value was not carried across, or something was left out or empty'};
+
+function assertSameOutcome(run, native) {
+  assert.ok(run.title.endsWith(': ' + outcomeOf[native.status]), `"${run.title}" for exit status ${native.status}`);
+}
+
 async function runsShown(page) {
   return ((await page.locator('#messages').textContent()).match(/^== /gm) || []).length;
 }
@@ -199,7 +206,9 @@ describe('Palm databases to text', () => {
         assertSameFiles(result.files, filesBelow(join(folder, 'converted')), c.name);
         assert.equal(await page.locator('.database pre.info').textContent(),
           lines(info.stdout + info.stderr).join('\n'), 'what --info shows');
-        assert.deepEqual((await lastRun(page)).lines, lines(native.stdout + native.stderr), 'the messages');
+        const run = await lastRun(page);
+        assert.deepEqual(run.lines, lines(native.stdout + native.stderr), 'the messages');
+        assertSameOutcome(run, native);
         assert.deepEqual(errors, []);
         if (c.timed) {
           // The worker told the progress record by record, up to the last.
@@ -348,7 +357,8 @@ describe('text to a Palm database', () => {
           assert.match(run.title, /: failed$/);
           assert.deepEqual(files, {});
         } else {
-          assert.equal(native.status, 0, native.stderr);
+          assert.ok([0, 3].includes(native.status), native.stderr);
+          assertSameOutcome(run, native);
           const clockless = (all) => Object.fromEntries(Object.entries(all).map(([n, b]) => [n, withoutClock(b)]));
           assertSameFiles(clockless(files), clockless(made), c.name);
         }
