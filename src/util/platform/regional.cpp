@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -740,8 +741,17 @@ std::optional<double> ParseNumber(std::string_view text, const RegionalSettings&
   }
   if (!seen_digit) return std::nullopt;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
   if (ec != std::errc() || end != normal.data() + normal.size()) return std::nullopt;
+#else
+  // A C++ library without floating-point from_chars (the browser build's): strtod reads the
+  // same plain digits alike in the "C" locale, which the program never leaves.
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(normal.c_str(), &end);
+  if (errno == ERANGE || end != normal.c_str() + normal.size()) return std::nullopt;
+#endif
   return negative ? -value : value;
 }
 
