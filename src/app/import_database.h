@@ -20,6 +20,9 @@ struct ImportOptions {
   // Leave out the records that cannot be read (and empty the pictures that cannot be
   // decoded) instead of failing the whole import.
   bool salvage = false;
+  // Leave out the records marked deleted (archived on the handheld), which are kept
+  // otherwise.
+  bool skip_deleted = false;
   // The data file's form (classic, CSV, JSON) and the pictures' (BMP, PNG).
   FormatOptions format;
   // Puts the bytes of every file the run writes (data file, pictures); null: the system's.
@@ -35,6 +38,8 @@ struct ImportOutcome {
   // Every damaged place salvage found and every picture that cannot be decoded, in file
   // order.
   std::vector<ReadDamage> damage;
+  // The records marked deleted, in file order: kept, or left out when asked.
+  std::vector<std::int32_t> deleted_records;
 
   // Something was left out or empty.
   bool Partial() const { return !damage.empty(); }
@@ -43,7 +48,8 @@ struct ImportOutcome {
 };
 
 // Imports the database `definition` names into its data file; a definition without columns
-// is filled in from the database (ImportOutcome::definition). Raises on failure; the data
+// is filled in from the database (ImportOutcome::definition). Raises on failure (another
+// product's database is named as such, as --info names it, salvaging or not); the data
 // file is replaced only when complete, so a failure leaves an older one as it was. Tells
 // `front_end` its status lines, its progress and, salvaging, each damaged place as it is
 // found; shows no box. `settings` give the code page of the database's text and the

@@ -100,8 +100,10 @@ void CheckCombination(const CommandOptions& options, bool output_given, bool job
   }
   if (batch && exporting) throw OptionError{"--batch imports; it takes no -e"};
   const bool imports = (classic && importing) || batch;
-  if (!imports && (options.salvage || options.save_definition || output_given)) {
-    throw OptionError{"--salvage, --save-definition and --output go with -i or --batch"};
+  if (!imports &&
+      (options.salvage || options.skip_deleted || options.save_definition || output_given)) {
+    throw OptionError{
+        "--salvage, --skip-deleted, --save-definition and --output go with -i or --batch"};
   }
   if (options.json && options.mode != OptionMode::kInfo) {
     throw OptionError{"--json goes with --info"};
@@ -175,6 +177,9 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     } else if (name == "--salvage") {
       no_value();
       options.salvage = true;
+    } else if (name == "--skip-deleted") {
+      no_value();
+      options.skip_deleted = true;
     } else if (name == "--save-definition") {
       no_value();
       options.save_definition = true;
@@ -209,13 +214,14 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
 }
 
 std::string HelpText() {
-  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage] [--output DIR] [--save-definition]\n"
-         "                [--format=csv|json|jsonl [--no-bom] [--iso-dates]] [--pictures=png]\n"
+  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage] [--skip-deleted] [--output DIR]\n"
+         "                [--save-definition] [--format=csv|json|jsonl [--no-bom] [--iso-dates]]\n"
+         "                [--pictures=png]\n"
          "       duvoduvo -e FILE.xdf [--format=csv|json|jsonl]\n"
          "       duvoduvo --info [--json] FILE.pdb\n"
          "       duvoduvo --check FILE.pdb\n"
-         "       duvoduvo --batch [--jobs N] [--salvage] [--output DIR] [--save-definition]\n"
-         "                FILE.pdb|FILE.xdf|FOLDER...\n"
+         "       duvoduvo --batch [--jobs N] [--salvage] [--skip-deleted] [--output DIR]\n"
+         "                [--save-definition] FILE.pdb|FILE.xdf|FOLDER...\n"
          "       duvoduvo --help | --version\n"
          "Converts Palm databases of this product to text data files (pictures to .bmp) and\n"
          "back. Without arguments it opens the window.\n"
@@ -228,6 +234,9 @@ std::string HelpText() {
          "      --salvage        import every record that reads whole and leave out the\n"
          "                       damaged ones (a picture that cannot be decoded leaves its field\n"
          "                       empty); each is listed on standard error; exit status 3\n"
+         "      --skip-deleted   leave out the records marked deleted (archived on the\n"
+         "                       handheld); without it they are kept and named on standard\n"
+         "                       error\n"
          "      --save-definition  also write the definition (.xdf) beside the data file, to\n"
          "                       convert it back with -e\n"
          "      --info FILE      show what is inside a database and whether it can be\n"
@@ -255,8 +264,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 success; 1 failure (for --check: damage found; for --batch: a file\n"
          "failed); 2 nothing ran (no mode, no file name, or options that do not go together);\n"
-         "3 partial (--salvage left records out or pictures empty, or a picture could not\n"
-         "be decoded and its field was left empty).\n";
+         "3 partial (--salvage left records out or pictures empty, or the database is damaged\n"
+         "where nothing is lost, or a picture could not be decoded or a field has an unknown\n"
+         "type code and its field was left empty).\n";
 }
 
 std::string ProgramVersionText() {

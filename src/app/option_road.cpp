@@ -19,8 +19,12 @@ namespace {
 
 // -i with long options: one import, told on standard error when it salvages.
 int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd& front_end) {
-  const ImportJob job{options.request.file, options.output_folder, options.salvage,
-                      options.save_definition, options.format};
+  const ImportJob job{.input = options.request.file,
+                      .output_folder = options.output_folder,
+                      .salvage = options.salvage,
+                      .save_definition = options.save_definition,
+                      .format = options.format,
+                      .skip_deleted = options.skip_deleted};
   const ImportJobResult result = RunImportJob(job, settings, front_end);
   if (result.exit_status == kExitFailure) {
     ShowRunError(front_end, result.error);  // as the classic import reports it
@@ -29,9 +33,10 @@ int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd&
   if (result.outcome.Partial()) {
     // The list again at the end, where it is not lost among the lines above.
     const std::size_t left_out = result.outcome.SkippedRecords().size();
-    std::cerr << "duvoduvo: salvaged " << result.outcome.records_written << " of "
-              << result.outcome.records_in_file << " records into " << result.data_file << "; "
-              << left_out << (left_out == 1 ? " record" : " records") << " left out:\n";
+    std::cerr << "duvoduvo: " << (options.salvage ? "salvaged " : "imported ")
+              << result.outcome.records_written << " of " << result.outcome.records_in_file
+              << " records into " << result.data_file << "; " << left_out
+              << (left_out == 1 ? " record" : " records") << " left out:\n";
     for (const ReadDamage& damage : result.outcome.damage) {
       std::cerr << "duvoduvo:   " << damage.description << "\n";
     }
@@ -74,6 +79,7 @@ int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
       batch.inputs = options.files;
       batch.jobs = options.jobs;
       batch.salvage = options.salvage;
+      batch.skip_deleted = options.skip_deleted;
       batch.save_definition = options.save_definition;
       batch.output_folder = options.output_folder;
       batch.format = options.format;
