@@ -264,7 +264,9 @@ void PdbReader::CheckLayout(std::int32_t i) {
   if (placement == Placement::kUnreadable) {
     FailNow(i, 0, places_->Why(i).text);
   }
-  if (placement == Placement::kBytesAfter) Fail(i, 0, places_->Why(i).text, false);
+  if (placement == Placement::kBytesAfter || placement == Placement::kBytesBefore) {
+    Fail(i, 0, places_->Why(i).text, false);
+  }
   Claim(kFieldCountSize + descriptor_bytes + data_bytes, i);
 }
 

@@ -53,19 +53,23 @@ RecordList ReadRecordList(std::span<const std::uint8_t> bytes, std::int16_t stor
   // Entries past the real list are read from the first record's body. When the entries
   // past those found all point past the list, inside the file and in order, the list is
   // as long as the header says and the first entry is the damaged one.
-  bool rest_in_order = fits;
-  for (std::size_t k = found, previous = 0; rest_in_order && k < counted; ++k) {
-    const std::uint32_t offset = EntryAt(bytes, k).offset;
-    rest_in_order = offset >= ListEnd(counted) && offset < bytes.size() && offset >= previous;
-    previous = offset;
-  }
+  const auto in_order = [&](std::size_t from, std::size_t to, std::size_t entries) {
+    std::size_t previous = 0;
+    for (std::size_t k = from; k < to; ++k) {
+      const std::uint32_t offset = EntryAt(bytes, k).offset;
+      if (offset < ListEnd(entries) || offset >= bytes.size() || offset < previous) return false;
+      previous = offset;
+    }
+    return true;
+  };
+  const bool rest_in_order = fits && in_order(found, counted, counted);
   if (stored < 0) {
     list.damage =
         "its header counts " + Records(stored) + "; its record list holds " + std::to_string(found);
   } else if (!fits) {
     list.damage = "its record list runs past the end of the file (its header counts " +
                   Records(stored) + "; the file holds " + std::to_string(found) + ")";
-  } else if (exact && found > counted) {
+  } else if (exact && found > counted && in_order(counted, found, found)) {
     list.damage = "its header counts " + Records(stored) + ", but its record list holds " +
                   std::to_string(found);
   } else if (exact && found < counted && !rest_in_order) {
@@ -88,11 +92,13 @@ std::optional<BodyEnd> BodyEndWithin(std::span<const std::uint8_t> bytes, std::s
                                      std::size_t& left) {
   if (offset > bytes.size() || bytes.size() - offset < kFieldCountSize) return std::nullopt;
   const std::int16_t fields = ReadBigEndianInt16(bytes, offset);
-  if (fields < 0 || static_cast<std::size_t>(fields) > left) return std::nullopt;
-  left -= static_cast<std::size_t>(fields);
+  if (fields < 0) return std::nullopt;
   std::size_t p = offset + kFieldCountSize;
   const std::size_t descriptors = kFieldDescriptorSize * static_cast<std::size_t>(fields);
-  if (bytes.size() - p < descriptors) return std::nullopt;
+  if (bytes.size() - p < descriptors || static_cast<std::size_t>(fields) > left) {
+    return std::nullopt;
+  }
+  left -= static_cast<std::size_t>(fields);
   BodyEnd end{p + descriptors, p + descriptors};
   for (std::int16_t j = 0; j < fields; ++j, p += kFieldDescriptorSize) {
     const std::int16_t size = ReadBigEndianInt16(bytes, p + kDescriptorSizeOffset);
@@ -114,7 +120,9 @@ std::optional<BodyEnd> BodyEndAt(std::span<const std::uint8_t> bytes, std::size_
 RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList& list)
     : bytes_(bytes), list_(list) {
   const std::size_t n = list.entries.size();
-  std::size_t left = 2 * (bytes.size() / kFieldDescriptorSize) + 64;
+  // The records of a whole file hold at most one descriptor per 8 bytes; each damaged one
+  // may look at as many again.
+  std::size_t left = bytes.size() + 4096;
   ends_.reserve(n);
   for (const RecordEntry& entry : list.entries) {
     ends_.push_back(entry.offset >= list.end ? BodyEndWithin(bytes, entry.offset, left)
@@ -125,7 +133,12 @@ RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList
     if (!ends_[k]) {
       placements_[k] = Placement::kUnreadable;
     } else if (EndsInPlace(k)) {
-      placements_[k] = Placement::kInPlace;
+      // Bytes between the list and record 1 (but the 2 zero bytes other tools leave there).
+      const std::size_t offset = list.entries[k].offset;
+      const bool gap_before =
+          k == 0 && offset != list.end &&
+          !(offset == list.end + 2 && bytes[offset - 1] == 0 && bytes[offset - 2] == 0);
+      placements_[k] = gap_before ? Placement::kBytesBefore : Placement::kInPlace;
     } else if (StartsInPlace(k)) {
       // A record that does not end where the next starts keeps its place by its start
       // only when the next record is out of its own place too (its entry is the damaged
@@ -136,8 +149,9 @@ RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList
         placements_[k] = Placement::kInPlace;
       }
     }
-    if (placements_[k] == Placement::kInPlace)
+    if (placements_[k] == Placement::kInPlace || placements_[k] == Placement::kBytesBefore) {
       placed_starts_.emplace_back(list.entries[k].offset, k);
+    }
   }
   std::sort(placed_starts_.begin(), placed_starts_.end());
 }
@@ -177,6 +191,10 @@ Misplacement RecordPlaces::Why(std::int32_t i) const {
       return {0, record + " starts inside record " + std::to_string(j + 1) + ", at " +
                      Byte(offset) + " (the records overlap)"};
     }
+  }
+  if (placements_[k] == Placement::kBytesBefore) {
+    return {0, record + " starts at " + Byte(offset) + ", " + std::to_string(offset - list_.end) +
+                   " bytes after the record list ends"};
   }
   const std::size_t next = Next(k);
   if (!last && next < offset) {

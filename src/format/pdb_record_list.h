@@ -52,9 +52,16 @@ std::optional<BodyEnd> BodyEndAt(std::span<const std::uint8_t> bytes, std::size_
 // last, at the end of the file or before zero bytes only), or it starts where the one
 // before it ends (record 1, where the list ends) while the next record does not fit its
 // own place either. Out of place: neither, so it is damaged, or its entry is. Bytes after:
-// the last record starts in place, but bytes that belong to no record follow it.
-// Unreadable: its field count and sizes do not lie inside the file.
-enum class Placement : std::uint8_t { kInPlace, kBytesAfter, kOutOfPlace, kUnreadable };
+// the last record starts in place, but bytes that belong to no record follow it. Bytes
+// before: record 1 ends in place, but bytes that belong to no record lie between it and
+// the record list. Unreadable: its field count and sizes do not lie inside the file.
+enum class Placement : std::uint8_t {
+  kInPlace,
+  kBytesAfter,
+  kBytesBefore,
+  kOutOfPlace,
+  kUnreadable
+};
 
 // Why a record is not in place, as damage text, and the field it names (0 for the record).
 struct Misplacement {
@@ -65,7 +72,7 @@ struct Misplacement {
 class RecordPlaces {
  public:
   // Looks at every record's field count and sizes once. Records whose descriptors overlap
-  // could make that quadratic, so the descriptors looked at are limited to twice what the
+  // could make that quadratic, so the descriptors looked at are limited to 8 times what the
   // file can hold; the records past that limit count as unreadable.
   RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList& list);
   // Record `i` (1-based).

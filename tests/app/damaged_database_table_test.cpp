@@ -17,6 +17,7 @@
 namespace quillmate {
 namespace {
 
+using testing::LinesOf;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::RunResult;
@@ -57,16 +58,6 @@ std::string SampleBytes() {
   TempFolder scratch;
   testing::SampleDatabase()->SaveDatabase(scratch.File("sample.pdb"));
   return ReadBytes(scratch.File("sample.pdb"));
-}
-
-// The data file's lines (CR LF ended).
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
 }
 
 // What a run writes: the data file's lines, given as lines of the intact database's import

@@ -19,6 +19,7 @@
 namespace quillmate {
 namespace {
 
+using testing::LinesOf;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::RunResult;
@@ -259,16 +260,6 @@ TEST(LongOptions, InfoOfAMissingFileFails) {
   const RunResult run = RunProgram(folder, {"--check", "absent.pdb"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("File not found: absent.pdb"), std::string::npos) << run.err;
-}
-
-// The data file's lines.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
 }
 
 TEST(LongOptions, SalvageKeepsEveryWholeRecordExactlyAndExitsThree) {
