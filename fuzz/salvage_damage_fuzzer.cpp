@@ -1,8 +1,9 @@
 // Salvaging a valid database damaged at known bytes. The input chooses the records (their
 // fields, types and text), then the damage: the header or one record, and up to four of
 // its bytes that the layout can show damaged, each flipped by a mask. Whatever salvaging
-// keeps is the intact file's record, or named as damaged; every record whose own bytes
-// were not touched is kept, exactly. The reports of --info and --check are made too.
+// keeps is the intact file's record, or named as damaged (unless two sizes of a record
+// changed and cancel out); every record whose own bytes were not touched is kept, exactly.
+// The reports of --info and --check are made too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     damaged[at] ^= input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
     positions.push_back(at);
   }
-  const std::string broken =
-      SalvagePropertyBroken(intact, damaged, TouchedRecords(intact, positions));
+  const std::string broken = SalvagePropertyBroken(
+      intact, damaged, TouchedRecords(intact, positions), SizesTouched(intact, positions) < 2);
   if (!broken.empty()) Broken(broken);
 
   const quillmate::DatabaseInfo info =

@@ -162,10 +162,15 @@ std::size_t RecordPlaces::Next(std::size_t k) const {
 
 bool RecordPlaces::EndsInPlace(std::size_t k) const {
   if (!ends_[k]) return false;
+  // An entry that repeats the offset of an entry before it in place is the damaged one.
+  if (k > 0 && list_.entries[k].offset == list_.entries[k - 1].offset && StartsInPlace(k - 1)) {
+    return false;
+  }
   const std::size_t next = Next(k);
   if (next == ends_[k]->padded || next == ends_[k]->unpadded) return true;
-  // After the last record, zero bytes only (a transfer may pad a file so).
-  return k + 1 == list_.entries.size() && ends_[k]->padded < next &&
+  // After the last record, zero bytes only (a transfer may pad a file so), when it starts
+  // in place.
+  return k + 1 == list_.entries.size() && ends_[k]->padded < next && StartsInPlace(k) &&
          std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(ends_[k]->padded), bytes_.end(),
                      [](std::uint8_t b) { return b == 0; });
 }

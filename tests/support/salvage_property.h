@@ -103,6 +103,28 @@ inline std::vector<std::size_t> StructuralBytes(std::span<const std::uint8_t> by
   return at;
 }
 
+// How many distinct descriptor sizes of an intact database `positions` fall in. Two
+// sizes of one record changed so that their padded sum stays the same leave the layout
+// whole: no check of the layout can see that.
+inline std::size_t SizesTouched(std::span<const std::uint8_t> intact,
+                                const std::vector<std::size_t>& positions) {
+  using namespace pdb;
+  std::set<std::size_t> sizes;
+  const std::size_t count = ReadBigEndianU16(intact, kRecordCountOffset);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t body = ReadBigEndianU32(intact, kHeaderSize + kRecordEntrySize * i);
+    const std::size_t fields = ReadBigEndianU16(intact, body);
+    for (std::size_t j = 0; j < fields; ++j) {
+      const std::size_t size =
+          body + kFieldCountSize + kFieldDescriptorSize * j + kDescriptorSizeOffset;
+      for (const std::size_t p : positions) {
+        if (p == size || p == size + 1) sizes.insert(size);
+      }
+    }
+  }
+  return sizes.size();
+}
+
 // The records (1-based) of an intact database whose entry or body holds one of `positions`.
 inline std::set<std::int32_t> TouchedRecords(std::span<const std::uint8_t> intact,
                                              const std::vector<std::size_t>& positions) {
@@ -159,10 +181,11 @@ inline SalvagedRecords SalvageRecords(std::span<const std::uint8_t> bytes) {
 }
 
 // Empty when salvaging `damaged` keeps what it must of `intact` (see the top of this file);
-// otherwise what went wrong.
+// otherwise what went wrong. Without `named`, a touched record may be kept changed without
+// a word (damage the layout cannot show, see SizesTouched).
 inline std::string SalvagePropertyBroken(std::span<const std::uint8_t> intact,
                                          std::span<const std::uint8_t> damaged,
-                                         const std::set<std::int32_t>& touched) {
+                                         const std::set<std::int32_t>& touched, bool named = true) {
   const SalvagedRecords whole = SalvageRecords(intact);
   const SalvagedRecords salvaged = SalvageRecords(damaged);
   if (!salvaged.opened) return "the damaged file was refused whole";
@@ -171,7 +194,7 @@ inline std::string SalvagePropertyBroken(std::span<const std::uint8_t> intact,
     if (touched.count(i) == 0) {
       if (kept == salvaged.records.end()) return "record " + std::to_string(i) + " was left out";
       if (kept->second != record) return "record " + std::to_string(i) + " was changed";
-    } else if (kept != salvaged.records.end() && kept->second != record &&
+    } else if (named && kept != salvaged.records.end() && kept->second != record &&
                salvaged.named.count(i) == 0) {
       return "record " + std::to_string(i) + " was kept changed without a word";
     }
