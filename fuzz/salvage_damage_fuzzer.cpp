@@ -1,8 +1,10 @@
 // Salvaging a valid database damaged at known bytes. The input chooses the records (their
 // fields, types and text), then the damage: the header or one record, and up to four of
 // its bytes that the layout can show damaged, each flipped by a mask. Whatever salvaging
-// keeps is the intact file's record, or named as damaged (unless two sizes of a record
-// changed and cancel out); every record whose own bytes were not touched is kept, exactly.
+// keeps is the intact file's record, or named as damaged (unless a size changed: an odd
+// size made one larger takes in its padding byte, and two sizes may cancel out, which no
+// check of the layout can see); every record whose own bytes were not touched is kept,
+// exactly.
 // The reports of --info and --check are made too.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     positions.push_back(at);
   }
   const std::string broken = SalvagePropertyBroken(
-      intact, damaged, TouchedRecords(intact, positions), SizesTouched(intact, positions) < 2);
+      intact, damaged, TouchedRecords(intact, positions), SizesTouched(intact, positions) == 0);
   if (!broken.empty()) Broken(broken);
 
   const quillmate::DatabaseInfo info =

@@ -103,9 +103,10 @@ inline std::vector<std::size_t> StructuralBytes(std::span<const std::uint8_t> by
   return at;
 }
 
-// How many distinct descriptor sizes of an intact database `positions` fall in. Two
-// sizes of one record changed so that their padded sum stays the same leave the layout
-// whole: no check of the layout can see that.
+// How many distinct descriptor sizes of an intact database `positions` fall in. An odd
+// size made one larger (it takes in its padding byte), or two sizes of one record changed
+// so that their padded sum stays the same, leave the layout whole: no check of the layout
+// can see that.
 inline std::size_t SizesTouched(std::span<const std::uint8_t> intact,
                                 const std::vector<std::size_t>& positions) {
   using namespace pdb;
