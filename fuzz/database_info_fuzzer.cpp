@@ -3,6 +3,7 @@
 // convertible reads whole; a file that reads whole, with no application-info block (and
 // not a resource database), is convertible; salvaging a file keeps exactly the records it
 // counts as whole, each as a strict read gives it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,12 +57,19 @@ void CheckSalvage(std::span<const std::uint8_t> bytes, const quillmate::Database
   std::int32_t kept = 0;
   try {
     PdbReader salvage(bytes, "fuzz.pdb", code_page);
-    salvage.SalvageInto([](const ReadDamage&) {});
+    // The records of the last picture left empty and of the last bytes after the records
+    // told (salvage keeps both records; a strict read refuses the second).
+    std::int32_t told_picture = 0;
+    std::int32_t told_bytes_after = 0;
+    salvage.SalvageInto([&](const ReadDamage& d) {
+      if (d.kind == DamageKind::kPictureLeftEmpty) told_picture = d.record;
+      if (d.kind == DamageKind::kFile) told_bytes_after = d.record;
+    });
     salvage.BeginPass();
     for (std::int32_t i = 1; i <= salvage.RecordCount(); ++i) {
       if (!salvage.ReadRecord(i)) continue;
       ++kept;
-      bool picture_left_empty = false;
+      bool picture_left_empty = told_picture == i;
       for (const FieldView& f : salvage.Fields()) picture_left_empty |= f.picture_damaged;
       const std::vector<StoredField> salvaged = Copy(salvage.Fields());
       PdbReader strict(bytes, "fuzz.pdb", code_page);
@@ -69,7 +77,9 @@ void CheckSalvage(std::span<const std::uint8_t> bytes, const quillmate::Database
       try {
         strict.ReadRecord(i);
       } catch (const QmError&) {
-        if (!picture_left_empty) Disagree("salvage keeps a record a strict read refuses");
+        if (!picture_left_empty && told_bytes_after != i) {
+          Disagree("salvage keeps a record a strict read refuses");
+        }
         continue;
       }
       if (picture_left_empty) Disagree("salvage empties a picture a strict read decodes");
@@ -100,13 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const quillmate::QmError&) {
     reads_whole = false;
   }
-  if (info.convertible && (!reads_whole || whole.Records.Count() != info.record_count)) {
+  if (info.convertible && (!reads_whole || whole.Records.Count() != info.records_listed)) {
     Disagree();
   }
   // A resource database is told apart by its attributes even when its bytes happen to read.
   const bool resource = (info.attributes & 0x0001) != 0;
-  if (reads_whole && info.app_info_offset == 0 && !resource && !info.convertible) Disagree();
-  if (info.convertible && info.records_whole != info.record_count) Disagree();
+  // Fields of an unknown type read whole, but --check names them.
+  const bool unknown_types_only =
+      !info.damage.empty() &&
+      std::all_of(info.damage.begin(), info.damage.end(), [](const quillmate::ReadDamage& d) {
+        return d.kind == quillmate::DamageKind::kUnknownType;
+      });
+  if (reads_whole && info.app_info_offset == 0 && !resource && !info.convertible &&
+      !unknown_types_only) {
+    Disagree();
+  }
+  if (info.convertible && info.records_whole != info.records_listed) Disagree();
   // A resource database's records are not counted; one with an application-info block does
   // not open for salvaging.
   if (info.app_info_offset == 0 && !resource) CheckSalvage(std::span(data, size), info);

@@ -227,6 +227,17 @@ FORMATTED_DATA = {
     b'"Pict":"p.png","Alrm":null}\n',
 }
 
+# The salvage damage fuzzer reads its input as choices (FuzzedDataProvider): record and
+# field counts, types and letters, then the unit damaged and its bytes and masks. These
+# seeds are byte patterns that give small databases of each shape and damage in each unit.
+SALVAGE_CHOICES = {
+    "one_record": bytes([0, 2, 0, 5, 1, 3, 97, 98, 99, 0, 1, 1, 0x10]),
+    "three_records_header": bytes([2, 3, 0, 6, 104, 105, 2, 7, 7, 7, 1, 1, 3, 4, 4, 4, 0, 2, 5, 0x80]),
+    "eight_records_entry": bytes([7] + [2, 0, 4, 120, 121, 122, 123, 3, 1, 2, 3] * 8 + [3, 1, 0, 1]),
+    "burst_in_a_record": bytes([4] + [3, 0, 9] + list(b"salvaged!") + [2, 5, 5, 5, 4, 6, 6] * 5
+                               + [2, 3, 7, 0x01, 9, 0xFF, 11, 0x10]),
+}
+
 
 def main():
     for name, data in BITMAPS.items():
@@ -245,6 +256,8 @@ def main():
         write("text_export_fuzzer", name, data)
     for name, data in FORMATTED_DATA.items():
         write("formatted_data_fuzzer", name, data)
+    for name, data in SALVAGE_CHOICES.items():
+        write("salvage_damage_fuzzer", name, data)
 
 
 if __name__ == "__main__":

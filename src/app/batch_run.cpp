@@ -26,12 +26,20 @@ std::string ResultLine(const std::string& file, const ImportJobResult& result) {
   line += std::to_string(result.outcome.records_written) + " records\t";
   if (result.exit_status == 0) return line + "ok";
   const std::vector<std::int32_t> skipped = result.outcome.SkippedRecords();
-  const std::size_t emptied = static_cast<std::size_t>(
-      std::count_if(result.outcome.damage.begin(), result.outcome.damage.end(),
-                    [](const ReadDamage& d) { return !d.record_skipped; }));
+  const auto counted = [&](DamageKind kind) {
+    return static_cast<std::size_t>(
+        std::count_if(result.outcome.damage.begin(), result.outcome.damage.end(),
+                      [kind](const ReadDamage& d) { return d.kind == kind; }));
+  };
   line += "partial: " + std::to_string(skipped.size()) + " of " +
           std::to_string(result.outcome.records_in_file) + " records left out";
-  if (emptied > 0) line += ", " + std::to_string(emptied) + " pictures left empty";
+  if (const std::size_t pictures = counted(DamageKind::kPictureLeftEmpty); pictures > 0) {
+    line += ", " + std::to_string(pictures) + " pictures left empty";
+  }
+  if (const std::size_t unknown = counted(DamageKind::kUnknownType); unknown > 0) {
+    line += ", " + std::to_string(unknown) + " fields of an unknown type left empty";
+  }
+  if (counted(DamageKind::kFile) > 0) line += ", damaged header or layout";
   const std::size_t not_carried = result.outcome.not_carried.size();
   if (not_carried > 0) {
     line += ", " + std::to_string(not_carried) +
@@ -148,7 +156,8 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
                           .strict = options.strict,
                           .save_definition = options.save_definition,
                           .format = options.format,
-                          .write = options.write};
+                          .write = options.write,
+                          .skip_deleted = options.skip_deleted};
       ImportJobResult result = RunImportJob(job, settings);
       {
         std::lock_guard lock(report_mutex);

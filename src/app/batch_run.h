@@ -16,6 +16,7 @@ struct BatchOptions {
   int jobs = 0;                     // 0: one per processor
   bool salvage = false;
   bool strict = false;   // a value not carried across fails its file
+  bool skip_deleted = false;
   FormatOptions format;  // each data file's form and its pictures'
   bool save_definition = false;
   std::string output_folder;

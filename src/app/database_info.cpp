@@ -94,21 +94,63 @@ void Summarize(DatabaseInfo& info, std::span<const FieldView> fields,
 // Reads the records as a salvaging import would, filling the summaries and the damage.
 void LookAtRecords(DatabaseInfo& info, std::span<const std::uint8_t> file,
                    const std::string& display_name, const CodePage& code_page) {
+  std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
   // A file with an application-info block is refused by the reader; its records are still
   // looked at, to tell this product's databases from others.
-  std::vector<std::uint8_t> bytes(file.begin(), file.end());
-  for (std::size_t k = 0; k < 4; ++k) bytes[kAppInfoOffset + k] = 0;
-  std::map<std::pair<std::string, std::int32_t>, std::size_t> field_index;
+  std::vector<std::uint8_t> without_block;
+  std::span<const std::uint8_t> bytes = file;
+  try {
+    PdbReader{file, display_name, code_page};
+  } catch (const QmError& error) {
+    if (error.Number() == kReaderEncrypted) {
+      info.app_info_block = true;
+      without_block.assign(file.begin(), file.end());
+      for (std::size_t k = 0; k < 4; ++k) without_block[kAppInfoOffset + k] = 0;
+      bytes = without_block;
+    }
+  }
   try {
     PdbReader reader(bytes, display_name, code_page);
     reader.SalvageInto([&](const ReadDamage& damage) { info.damage.push_back(damage); });
+    info.records_listed = reader.RecordCount();
     reader.BeginPass();
     for (std::int32_t i = 1; i <= reader.RecordCount(); ++i) {
-      if (reader.ReadRecord(i)) Summarize(info, reader.Fields(), field_index);
+      if (!reader.ReadRecord(i)) continue;
+      Summarize(info, reader.Fields(), field_index);
+      if (reader.MarkedDeleted(i)) ++info.records_deleted;
     }
   } catch (const QmError& error) {
     info.file_damage = error.Description();
   }
+}
+
+// The damage found, counted by what it costs: "2 of 3 records cannot be read, 1 picture
+// cannot be decoded".
+std::string DamageSummary(const DatabaseInfo& info) {
+  std::int32_t pictures = 0, unknown = 0, file = 0;
+  for (const ReadDamage& d : info.damage) {
+    pictures += d.kind == DamageKind::kPictureLeftEmpty ? 1 : 0;
+    unknown += d.kind == DamageKind::kUnknownType ? 1 : 0;
+    file += d.kind == DamageKind::kFile ? 1 : 0;
+  }
+  std::vector<std::string> parts;
+  const std::int32_t left_out = info.records_listed - info.records_whole;
+  if (left_out > 0) {
+    parts.push_back(std::to_string(left_out) + " of " + std::to_string(info.records_listed) +
+                    " records cannot be read");
+  }
+  if (pictures > 0) {
+    parts.push_back(std::to_string(pictures) + " picture" + (pictures == 1 ? "" : "s") +
+                    " cannot be decoded");
+  }
+  if (unknown > 0) {
+    parts.push_back(std::to_string(unknown) + (unknown == 1 ? " field has" : " fields have") +
+                    " an unknown type code");
+  }
+  if (file > 0) parts.push_back("its header or record layout is damaged");
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
 }
 
 std::string Verdict(DatabaseInfo& info) {
@@ -117,34 +159,25 @@ std::string Verdict(DatabaseInfo& info) {
     return "not a database of this product: it is a resource database (" + TypeAndCreator(info) +
            ")";
   }
-  const bool records_foreign = info.record_count > 0 && info.records_whole == 0;
-  if (info.app_info_offset != 0) {
-    if (!info.file_damage.empty() || records_foreign || info.record_count == 0) {
+  const bool none_whole = info.records_listed > 0 && info.records_whole == 0;
+  if (info.app_info_block) {
+    if (!info.file_damage.empty() || none_whole || info.records_listed == 0) {
       return "not a database of this product (" + TypeAndCreator(info) + ")";
     }
     return "refused: it has an application-info block";
   }
   if (!info.file_damage.empty()) return "damaged: " + info.file_damage;
-  if (records_foreign) {
+  // Without an application-info block, records of another layout tell another product's
+  // database; one record alone, or records cut off by the end of the file, tell damage.
+  const bool cut_off = std::any_of(info.damage.begin(), info.damage.end(), [](const ReadDamage& d) {
+    return d.description.find("past the end of the file") != std::string::npos;
+  });
+  if (none_whole && info.records_listed > 1 && !cut_off) {
     return "not a database of this product (" + TypeAndCreator(info) +
            "): none of its records has this product's layout";
   }
-  if (!info.damage.empty()) {
-    const std::int32_t left_out = info.record_count - info.records_whole;
-    std::int32_t empty_pictures = 0;
-    for (const ReadDamage& d : info.damage) empty_pictures += d.record_skipped ? 0 : 1;
-    std::string text = "damaged: ";
-    if (left_out > 0) {
-      text += std::to_string(left_out) + " of " + std::to_string(info.record_count) +
-              " records cannot be read";
-    }
-    if (empty_pictures > 0) {
-      if (left_out > 0) text += ", ";
-      text += std::to_string(empty_pictures) + " picture" + (empty_pictures == 1 ? "" : "s") +
-              " cannot be decoded";
-    }
-    return text + " (--salvage imports the rest)";
-  }
+  if (!info.damage.empty())
+    return "damaged: " + DamageSummary(info) + " (--salvage imports the rest)";
   info.convertible = true;
   return "yes";
 }
@@ -164,6 +197,20 @@ std::string Hex16(std::uint16_t value) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%04X", value);
   return text;
+}
+
+const char* DamageKindName(DamageKind kind) {
+  switch (kind) {
+    case DamageKind::kRecordLeftOut:
+      return "record left out";
+    case DamageKind::kPictureLeftEmpty:
+      return "picture left empty";
+    case DamageKind::kUnknownType:
+      return "unknown type code";
+    case DamageKind::kFile:
+      return "header or layout";
+  }
+  return "";
 }
 
 std::string Joined(const std::vector<std::string>& items, const std::string& separator) {
@@ -256,9 +303,8 @@ DatabaseInfo InspectDatabaseBytes(std::span<const std::uint8_t> bytes,
     info.sort_info_offset = ReadBigEndianU32(bytes, kSortInfoOffset);
     info.type = code_page.FromAnsi(Chars(bytes.subspan(kTypeOffset, kCodeWidth)));
     info.creator = code_page.FromAnsi(Chars(bytes.subspan(kCreatorOffset, kCodeWidth)));
-    // A negative count reads as no records, as the reader takes it.
-    info.record_count = std::max<std::int32_t>(
-        static_cast<std::int16_t>(ReadBigEndianU16(bytes, kRecordCountOffset)), 0);
+    info.record_count = static_cast<std::int16_t>(ReadBigEndianU16(bytes, kRecordCountOffset));
+    info.records_listed = info.record_count;
     if ((info.attributes & 0x0001) == 0) LookAtRecords(info, bytes, display_name, code_page);
   }
   info.verdict = Verdict(info);
@@ -288,8 +334,16 @@ std::string InfoText(const DatabaseInfo& info) {
     if (info.app_info_offset != 0) {
       line("App info:", "block at byte " + std::to_string(info.app_info_offset));
     }
-    line("Records:", std::to_string(info.record_count) + " (" + std::to_string(info.records_whole) +
-                         " read whole)");
+    std::string records = std::to_string(info.record_count);
+    if (info.records_listed != info.record_count) {
+      records += " as the header counts them; the record list holds " +
+                 std::to_string(info.records_listed);
+    }
+    records += " (" + std::to_string(info.records_whole) + " read whole";
+    if (info.records_deleted > 0) {
+      records += ", " + std::to_string(info.records_deleted) + " marked deleted";
+    }
+    line("Records:", records + ")");
     if (!info.fields.empty()) {
       text += "Fields:\n";
       for (const FieldSummary& field : info.fields) {
@@ -337,7 +391,9 @@ std::string InfoJson(const DatabaseInfo& info) {
     json["app_info_offset"] = info.app_info_offset;
     json["sort_info_offset"] = info.sort_info_offset;
     json["records"] = info.record_count;
+    json["records_listed"] = info.records_listed;
     json["records_whole"] = info.records_whole;
+    json["records_deleted"] = info.records_deleted;
     nlohmann::ordered_json fields = nlohmann::ordered_json::array();
     for (const FieldSummary& field : info.fields) {
       fields.push_back({{"name", field.name},
@@ -359,7 +415,8 @@ std::string InfoJson(const DatabaseInfo& info) {
       damage.push_back({{"record", place.record},
                         {"field", place.field},
                         {"description", place.description},
-                        {"record_left_out", place.record_skipped}});
+                        {"record_left_out", place.record_skipped},
+                        {"kind", DamageKindName(place.kind)}});
     }
   }
   json["damage"] = std::move(damage);
@@ -378,8 +435,12 @@ std::string CheckText(const DatabaseInfo& info) {
     }
   }
   if (info.convertible) {
-    text += info.file + ": whole (" + std::to_string(info.record_count) + " record" +
-            (info.record_count == 1 ? "" : "s") + ")\n";
+    text += info.file + ": whole (" + std::to_string(info.records_listed) + " record" +
+            (info.records_listed == 1 ? "" : "s");
+    if (info.records_deleted > 0) {
+      text += ", " + std::to_string(info.records_deleted) + " marked deleted";
+    }
+    text += ")\n";
   } else {
     text += info.file + ": " + info.verdict + "\n";
   }

@@ -42,9 +42,12 @@ struct DatabaseInfo {
   StoredDate modified;
   StoredDate backed_up;
   std::uint32_t app_info_offset = 0;
+  bool app_info_block = false;  // the offset points at a block of its own, not into the records
   std::uint32_t sort_info_offset = 0;
-  std::int32_t record_count = 0;
+  std::int32_t record_count = 0;    // as the header stores it; may be negative
+  std::int32_t records_listed = 0;  // the entries the record list holds (see PdbReader)
   std::int32_t records_whole = 0;
+  std::int32_t records_deleted = 0;  // of those read whole, marked deleted
   std::vector<FieldSummary> fields;  // in the order first met
   std::int32_t pictures = 0;         // picture fields that decoded
   std::vector<int> picture_depths;   // distinct, ascending

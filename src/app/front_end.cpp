@@ -20,6 +20,10 @@ void ConsoleFrontEnd::Damage(const ReadDamage& damage) {
             << (damage.record_skipped ? " (record left out)" : "") << "\n";
 }
 
+void ConsoleFrontEnd::Notice(const std::string& line) {
+  std::cerr << "duvoduvo: " << line << "\n";
+}
+
 void ConsoleFrontEnd::NotCarried(const std::string& message) {
   std::cerr << "duvoduvo: " << message << "\n";
 }

@@ -24,6 +24,9 @@ class FrontEnd : public UserInterface {
   // A value the run could not carry across as it stood, with its place and what became of
   // it.
   virtual void NotCarried(const std::string& message) = 0;
+  // Something the person should know that costs nothing (a record marked deleted, kept):
+  // a status line unless the front end shows it otherwise.
+  virtual void Notice(const std::string& line) { Status(line); }
 };
 
 // The command line's front end: messages and boxes on standard error ("duvoduvo: ..." and
@@ -40,6 +43,7 @@ class ConsoleFrontEnd : public FrontEnd {
   void Progress(std::int64_t, std::int64_t) override {}
   void Damage(const ReadDamage& damage) override;
   void NotCarried(const std::string& message) override;
+  void Notice(const std::string& line) override;
 
  private:
   ConsoleUserInterface console_;
@@ -60,6 +64,7 @@ class SilentFrontEnd : public FrontEnd {
   void Progress(std::int64_t, std::int64_t) override {}
   void Damage(const ReadDamage&) override {}
   void NotCarried(const std::string&) override {}
+  void Notice(const std::string&) override {}
 };
 
 // Passes everything on to another front end; a front end that changes one thing derives
@@ -80,6 +85,7 @@ class ForwardingFrontEnd : public FrontEnd {
   void Progress(std::int64_t done, std::int64_t total) override { inner_.Progress(done, total); }
   void Damage(const ReadDamage& damage) override { inner_.Damage(damage); }
   void NotCarried(const std::string& message) override { inner_.NotCarried(message); }
+  void Notice(const std::string& line) override { inner_.Notice(line); }
 
  private:
   FrontEnd& inner_;

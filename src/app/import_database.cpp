@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/database_info.h"
 #include "app/picture_file_names.h"
 #include "bitmap/palm_bitmap.h"
 #include "bitmap/picture_file.h"
@@ -77,7 +78,7 @@ void ValueText(const Column& column, const FieldView* field, const std::string& 
     FieldTextInto(field->code, field->data, settings, text);
     return;
   }
-  if (field->code != kDINK || field->size == 0) return;
+  if (field->code != kDINK || field->size == 0 || field->picture_damaged) return;
   PicturePtr picture;
   try {
     picture = DecodePalmBitmap(field->data).picture;
@@ -108,6 +109,17 @@ bool HoldsEscapeLookalike(std::string_view text) {
   return false;
 }
 
+// Raises, for a file that is no database of this product, the cause --info gives instead
+// of the reader's "Database encrypted." or its damage.
+void RefuseAnotherProducts(std::span<const std::uint8_t> bytes, const std::string& name,
+                           const Settings& settings) {
+  const DatabaseInfo info = InspectDatabaseBytes(bytes, name, settings);
+  if (info.verdict.starts_with("not a database of this product")) {
+    Raise(kReaderNotThisProduct, "The file " + name + " is " + info.verdict + ".",
+          kReaderErrorSource);
+  }
+}
+
 }  // namespace
 
 std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
@@ -130,15 +142,22 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   front_end.Status("Reading Palm Database: " + FileNameOf(xdf.PDBFilename()));
   const CodePage& code_page = settings.code_page;
   const FileBytes contents = PdbReader::ReadFile(xdf.PDBFilename());
-  PdbReader reader(contents.Bytes(), xdf.PDBFilename(), code_page);
+  std::optional<PdbReader> opened;
+  try {
+    opened.emplace(contents.Bytes(), xdf.PDBFilename(), code_page);
+  } catch (const QmError&) {
+    RefuseAnotherProducts(contents.Bytes(), xdf.PDBFilename(), settings);
+    throw;
+  }
+  PdbReader& reader = *opened;
   const auto tell = [&](const ReadDamage& damage) {
     front_end.Damage(damage);
     outcome.damage.push_back(damage);
   };
   if (options.salvage) reader.SalvageInto(tell);
-  // A picture of a kind no picture can be drawn from leaves its field empty, and the
-  // import partial, salvaging or not.
-  reader.UndecodablePicturesInto(tell);
+  // A picture of a kind no picture can be drawn from, and a field of an unknown type, leave
+  // their field empty, and the import partial, salvaging or not.
+  reader.EmptiedFieldsInto(tell);
 
   // The first pass checks the whole file (layout, names, dates, picture headers), so a
   // damaged one fails before the data file is begun, and finds the database's fields in
@@ -149,18 +168,39 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   constexpr std::int32_t kNotMet = std::numeric_limits<std::int32_t>::min();
   std::vector<std::int32_t> code_of_key;
   std::vector<char> kept(static_cast<std::size_t>(count) + 1, 0);
-  reader.BeginPass();
-  for (std::int32_t i = 1; i <= count; ++i) {
-    if (!reader.ReadRecord(i)) continue;
-    kept[static_cast<std::size_t>(i)] = 1;
-    for (const FieldView& field : reader.Fields()) {
-      if (field.key == kNoFieldKey) continue;
-      if (field.key >= code_of_key.size()) code_of_key.resize(field.key + 1, kNotMet);
-      if (code_of_key[field.key] != kNotMet) continue;
-      code_of_key[field.key] = field.code;
-      fields_met.push_back({*field.name, field.code});
+  std::int32_t records_kept = 0;
+  try {
+    reader.BeginPass();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      if (!reader.ReadRecord(i)) continue;
+      if (reader.MarkedDeleted(i)) {
+        outcome.deleted_records.push_back(i);
+        front_end.Notice("record " + std::to_string(i) + " is marked deleted; " +
+                         (options.skip_deleted ? "left out, as --skip-deleted asks"
+                                               : "it is kept (--skip-deleted leaves it out)"));
+        if (options.skip_deleted) continue;
+      }
+      kept[static_cast<std::size_t>(i)] = 1;
+      ++records_kept;
+      for (const FieldView& field : reader.Fields()) {
+        if (field.key == kNoFieldKey) continue;
+        if (field.key >= code_of_key.size()) code_of_key.resize(field.key + 1, kNotMet);
+        if (code_of_key[field.key] != kNotMet) continue;
+        code_of_key[field.key] = field.code;
+        fields_met.push_back({*field.name, field.code});
+      }
     }
+  } catch (const QmError&) {
+    RefuseAnotherProducts(contents.Bytes(), xdf.PDBFilename(), settings);
+    throw;
   }
+  // Salvaging another product's database would keep none of its records.
+  if (options.salvage && count > 0 && records_kept == 0 && outcome.deleted_records.empty()) {
+    RefuseAnotherProducts(contents.Bytes(), xdf.PDBFilename(), settings);
+  }
+  // The second pass reads the same records again: what they cost was told above.
+  if (options.salvage) reader.SalvageInto([](const ReadDamage&) {});
+  reader.EmptiedFieldsInto({});
 
   outcome.records_in_file = count;
   front_end.Status("Writing data: " + FileNameOf(xdf.DataFilename()));
@@ -188,9 +228,9 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   const std::unique_ptr<DataRecordWriter> writer =
       CreateDataRecordWriter(options.format, xdf.DataFilename(), data_columns, settings, write);
 
-  // The second pass reads the records that passed and writes each field's text straight
-  // from its bytes. The records kept passed every check above with more of the budgets
-  // left, so they pass again here.
+  // The second pass reads the records kept and writes each field's text straight from its
+  // bytes. They passed every check above with more of the budgets left, so they pass
+  // again here.
   const PdbReader::Checks layout_only{false, false};
   const std::string& data_filename = xdf.DataFilename();
   std::vector<std::string> row(columns.size());

@@ -20,6 +20,9 @@ struct ImportOptions {
   // Leave out the records that cannot be read (and empty the pictures that cannot be
   // decoded) instead of failing the whole import.
   bool salvage = false;
+  // Leave out the records marked deleted (archived on the handheld), which are kept
+  // otherwise.
+  bool skip_deleted = false;
   // The data file's form (classic, CSV, JSON) and the pictures' (BMP, PNG).
   FormatOptions format;
   // Puts the bytes of every file the run writes (data file, pictures); null: the system's.
@@ -38,6 +41,8 @@ struct ImportOutcome {
   // Every value written otherwise than the database holds it (the classic data file cannot
   // carry it), said with its place and what became of it.
   std::vector<std::string> not_carried;
+  // The records marked deleted, in file order: kept, or left out when asked.
+  std::vector<std::int32_t> deleted_records;
 
   // Something was left out, empty or not carried across.
   bool Partial() const { return !damage.empty() || !not_carried.empty(); }
@@ -46,7 +51,8 @@ struct ImportOutcome {
 };
 
 // Imports the database `definition` names into its data file; a definition without columns
-// is filled in from the database (ImportOutcome::definition). Raises on failure; the data
+// is filled in from the database (ImportOutcome::definition). Raises on failure (another
+// product's database is named as such, as --info names it, salvaging or not); the data
 // file is replaced only when complete, so a failure leaves an older one as it was. Tells
 // `front_end` its status lines, its progress and, salvaging, each damaged place as it is
 // found; shows no box. `settings` give the code page of the database's text and the

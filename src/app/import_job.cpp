@@ -73,6 +73,7 @@ ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
     if (!job.output_folder.empty()) MakeOutputFolder(job.output_folder);
     ImportOptions options;
     options.salvage = job.salvage;
+    options.skip_deleted = job.skip_deleted;
     options.format = job.format;
     options.write = job.write;
     result.outcome = ImportDatabase(xdf, settings, options, front_end);

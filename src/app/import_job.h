@@ -20,6 +20,7 @@ struct ImportJob {
   // Puts the bytes of every file the job writes (data file, pictures, definition); null:
   // the system's.
   FileWriteStep* write = nullptr;
+  bool skip_deleted = false;  // leave out the records marked deleted
 };
 
 struct ImportJobResult {

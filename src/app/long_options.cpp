@@ -101,8 +101,10 @@ void CheckCombination(const CommandOptions& options, bool output_given, bool job
   }
   if (batch && exporting) throw OptionError{"--batch imports; it takes no -e"};
   const bool imports = (classic && importing) || batch;
-  if (!imports && (options.salvage || options.save_definition || output_given)) {
-    throw OptionError{"--salvage, --save-definition and --output go with -i or --batch"};
+  if (!imports &&
+      (options.salvage || options.skip_deleted || options.save_definition || output_given)) {
+    throw OptionError{
+        "--salvage, --skip-deleted, --save-definition and --output go with -i or --batch"};
   }
   if (options.strict && !imports && !(classic && exporting)) {
     throw OptionError{"--strict goes with -i, -e or --batch"};
@@ -191,6 +193,9 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     } else if (name == "--strict") {
       no_value();
       options.strict = true;
+    } else if (name == "--skip-deleted") {
+      no_value();
+      options.skip_deleted = true;
     } else if (name == "--save-definition") {
       no_value();
       options.save_definition = true;
@@ -216,15 +221,14 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
 }
 
 std::string HelpText() {
-  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage | --strict] [--output DIR]\n"
-         "                [--save-definition] [--format=csv|json|jsonl [--no-bom] [--iso-dates]]\n"
-         "                [--pictures=png]\n"
+  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage | --strict] [--skip-deleted]\n"
+         "                [--output DIR] [--save-definition]\n"
+         "                [--format=csv|json|jsonl [--no-bom] [--iso-dates]] [--pictures=png]\n"
          "       duvoduvo -e FILE.xdf [--strict] [--format=csv|json|jsonl]\n"
          "       duvoduvo --info [--json] FILE.pdb\n"
          "       duvoduvo --check FILE.pdb\n"
-         "       duvoduvo --batch [--jobs N] [--salvage | --strict] [--output DIR]\n"
-         "                [--save-definition]\n"
-         "                FILE.pdb|FILE.xdf|FOLDER...\n"
+         "       duvoduvo --batch [--jobs N] [--salvage | --strict] [--skip-deleted]\n"
+         "                [--output DIR] [--save-definition] FILE.pdb|FILE.xdf|FOLDER...\n"
          "       duvoduvo --help | --version\n"
          "Converts Palm databases of this product to text data files (pictures to .bmp) and\n"
          "back. Without arguments it opens the window.\n"
@@ -241,6 +245,9 @@ std::string HelpText() {
          "                       that does not read, a word that is no truth value, a missing\n"
          "                       picture ...) fails the run and nothing is written, instead of\n"
          "                       being named on standard error with exit status 3\n"
+         "      --skip-deleted   leave out the records marked deleted (archived on the\n"
+         "                       handheld); without it they are kept and named on standard\n"
+         "                       error\n"
          "      --save-definition  also write the definition (.xdf) beside the data file, to\n"
          "                       convert it back with -e\n"
          "      --info FILE      show what is inside a database and whether it can be\n"
@@ -268,8 +275,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 success; 1 failure (for --check: damage found; for --batch: a file\n"
          "failed); 2 nothing ran (no mode, no file name, or options that do not go together);\n"
-         "3 partial (--salvage left records out or pictures empty, a picture could not be\n"
-         "decoded and its field was left empty, or a value could not be carried across as\n"
+         "3 partial (--salvage left records out or pictures empty, or the database is damaged\n"
+         "where nothing is lost, a picture could not be decoded or a field has an unknown\n"
+         "type code and its field was left empty, or a value could not be carried across as\n"
          "it stands and was named on standard error).\n";
 }
 

@@ -21,6 +21,7 @@ struct CommandOptions {
   bool json = false;
   bool salvage = false;
   bool strict = false;  // a value not carried across fails the run
+  bool skip_deleted = false;
   bool save_definition = false;
   std::string output_folder;
   int jobs = 0;          // 0: one per processor

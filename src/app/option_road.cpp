@@ -25,7 +25,8 @@ int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd&
                       .salvage = options.salvage,
                       .strict = options.strict,
                       .save_definition = options.save_definition,
-                      .format = options.format};
+                      .format = options.format,
+                      .skip_deleted = options.skip_deleted};
   const ImportJobResult result = RunImportJob(job, settings, front_end);
   if (result.exit_status == kExitFailure) {
     ShowRunError(front_end, result.error);  // as the classic import reports it
@@ -34,9 +35,10 @@ int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd&
   if (!result.outcome.damage.empty()) {
     // The list again at the end, where it is not lost among the lines above.
     const std::size_t left_out = result.outcome.SkippedRecords().size();
-    std::cerr << "duvoduvo: salvaged " << result.outcome.records_written << " of "
-              << result.outcome.records_in_file << " records into " << result.data_file << "; "
-              << left_out << (left_out == 1 ? " record" : " records") << " left out:\n";
+    std::cerr << "duvoduvo: " << (options.salvage ? "salvaged " : "imported ")
+              << result.outcome.records_written << " of " << result.outcome.records_in_file
+              << " records into " << result.data_file << "; " << left_out
+              << (left_out == 1 ? " record" : " records") << " left out:\n";
     for (const ReadDamage& damage : result.outcome.damage) {
       std::cerr << "duvoduvo:   " << damage.description << "\n";
     }
@@ -89,6 +91,7 @@ int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
       batch.jobs = options.jobs;
       batch.salvage = options.salvage;
       batch.strict = options.strict;
+      batch.skip_deleted = options.skip_deleted;
       batch.save_definition = options.save_definition;
       batch.output_folder = options.output_folder;
       batch.format = options.format;

@@ -11,6 +11,7 @@
 #include "format/field_types.h"
 #include "format/file_kind.h"
 #include "format/pdb_layout.h"
+#include "format/pdb_record_list.h"
 #include "format/pdb_text.h"
 #include "util/byte_order.h"
 #include "util/error.h"
@@ -69,6 +70,14 @@ void PdbReader::Damaged(const std::string& where) const {
         kReaderErrorSource);
 }
 
+void PdbReader::FieldFailed(std::int32_t i, std::int32_t j, int number,
+                            const std::string& description) const {
+  Raise(number,
+        "The database " + display_name_ + " is damaged: " + FieldPlace(Where(i), j) + ": " +
+            description + ".",
+        kReaderErrorSource);
+}
+
 PdbHeader PdbReader::StoredHeader(std::span<const std::uint8_t> bytes, const CodePage& code_page) {
   const auto header = bytes.first(kHeaderSize);
   PdbHeader values;
@@ -91,22 +100,55 @@ PdbHeader PdbReader::StoredHeader(std::span<const std::uint8_t> bytes, const Cod
 void PdbReader::ReadHeader(const CodePage& code_page) {
   if (bytes_.size() < kHeaderSize) Damaged("it is shorter than the 78-byte header");
   header_ = StoredHeader(bytes_, code_page);
+  list_ = ReadRecordList(bytes_, header_.record_count);
+  if (!list_.damage.empty()) header_damage_.push_back(list_.damage);
   // This product never writes an application-info block; a file that has one is taken
-  // as encrypted and refused.
-  if (BytesToInt32(bytes_.subspan(kAppInfoOffset, 4)) > 0) {
+  // as encrypted and refused. An offset that points into the records is a damaged header
+  // instead, as is a sort-info offset that does.
+  const std::uint32_t app_info = ReadBigEndianU32(bytes_, kAppInfoOffset);
+  const std::string app_info_damage = OffsetDamage("application-info", app_info);
+  if (!app_info_damage.empty()) {
+    header_damage_.push_back(app_info_damage);
+  } else if (static_cast<std::int32_t>(app_info) > 0) {
     Raise(kReaderEncrypted, "Database encrypted.", kReaderErrorSource);
   }
+  const std::string sort_info_damage =
+      OffsetDamage("sort-info", ReadBigEndianU32(bytes_, kSortInfoOffset));
+  if (!sort_info_damage.empty()) header_damage_.push_back(sort_info_damage);
+}
+
+std::string PdbReader::OffsetDamage(const char* what, std::uint32_t offset) const {
+  if (offset == 0 || offset >= bytes_.size()) return {};
+  // The record whose body starts last at or before the offset.
+  std::int32_t into = 0;
+  std::uint32_t start = 0;
+  for (std::size_t k = 0; k < list_.entries.size(); ++k) {
+    const std::uint32_t at = list_.entries[k].offset;
+    if (at >= list_.end && at <= offset && at >= start) {
+      start = at;
+      into = static_cast<std::int32_t>(k + 1);
+    }
+  }
+  if (into == 0) return {};
+  return "its " + std::string(what) + " offset (" + std::to_string(offset) +
+         ") points into record " + std::to_string(into);
 }
 
 void PdbReader::BeginPass() {
-  const std::size_t count = static_cast<std::size_t>(RecordCount());
-  if (count == 0) return;
-  const std::size_t list_end = kHeaderSize + kRecordEntrySize * count;
-  if (list_end > bytes_.size()) Damaged("its record list runs past the end of the file");
+  if (!header_damage_.empty() && !header_damage_told_) {
+    if (!damaged_) Damaged(header_damage_.front());
+    header_damage_told_ = true;
+    for (const std::string& text : header_damage_) {
+      damaged_(ReadDamage{0, 0, text, false, DamageKind::kFile});
+    }
+  }
+  if (list_.entries.empty()) return;
+  if (!places_) places_.emplace(bytes_, list_);
   // Record bodies normally share no bytes. Bodies that did could let a small file
   // describe far more fields than it holds, so together they may claim no more than the
   // bytes after the record list.
-  budget_ = bytes_.size() - list_end;
+  budget_ = bytes_.size() - list_.end;
+  unplaced_budget_ = bytes_.size();
   // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
   // fields would take gigabytes. Stored rows hold at least one bit per pixel, and a
   // field at most 32767 bytes, so no stored picture has more than 262136 pixels: the
@@ -130,8 +172,20 @@ bool PdbReader::ReadRecord(std::int32_t i, const Checks& checks) {
 
 void PdbReader::Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips) {
   if (!damaged_) Damaged(text);
-  damaged_(ReadDamage{i, j, text, skips});
+  damaged_(ReadDamage{i, j, text, skips,
+                      skips   ? DamageKind::kRecordLeftOut
+                      : j > 0 ? DamageKind::kPictureLeftEmpty
+                              : DamageKind::kFile});
   if (skips) record_failed_ = true;
+}
+
+// A field that reads whole but whose value cannot be had: its field is left empty.
+void PdbReader::TellEmptied(const ReadDamage& damage) {
+  if (undecodable_) {
+    undecodable_(damage);
+  } else if (damaged_) {
+    damaged_(damage);
+  }
 }
 
 void PdbReader::FailNow(std::int32_t i, std::int32_t j, const std::string& text) {
@@ -146,8 +200,13 @@ void PdbReader::EndIfFailed() const {
 // Checks record `i`'s field count, descriptors and the placement of its data, and fills
 // fields_.
 void PdbReader::CheckLayout(std::int32_t i) {
-  std::size_t p = RecordBodyOffset(bytes_, i);
+  std::size_t p = list_.entries[static_cast<std::size_t>(i - 1)].offset;
   if (Remaining(p) < kFieldCountSize) FailNow(i, 0, Where(i) + " starts past the end of the file");
+  if (p < list_.end) {
+    FailNow(
+        i, 0,
+        Where(i) + " starts inside the header or the record list, at byte " + std::to_string(p));
+  }
   const std::int16_t k = ReadBigEndianInt16(bytes_, p);
   if (k < 0) FailNow(i, 0, Where(i) + " has a negative field count");
   p += kFieldCountSize;
@@ -155,7 +214,21 @@ void PdbReader::CheckLayout(std::int32_t i) {
   if (Remaining(p) < descriptor_bytes) {
     FailNow(i, 0, Where(i) + ": its field descriptors run past the end of the file");
   }
-  Claim(kFieldCountSize + descriptor_bytes, i);
+  // A record whose entry points elsewhere, or whose sizes run into the next record, claims
+  // no bytes: the records around it keep theirs.
+  const Placement placement = places_->Of(i);
+  if (placement == Placement::kOutOfPlace) {
+    const Misplacement why = places_->Why(i);
+    FailNow(i, why.field, why.text);
+  }
+  // A record whose place cannot be looked at is read to find its damage; such records
+  // together may read no more descriptors than the file holds.
+  if (placement == Placement::kUnreadable) {
+    if (descriptor_bytes > unplaced_budget_) {
+      FailNow(i, 0, Where(i) + ": the records claim more bytes than the file holds");
+    }
+    unplaced_budget_ -= descriptor_bytes;
+  }
   record_names_.clear();
 
   // One list of fields serves every record: no allocation per record.
@@ -193,13 +266,20 @@ void PdbReader::CheckLayout(std::int32_t i) {
       Fail(i, field, place() + ": its data is too short for its type");
     } else {
       view.data = bytes_.subspan(data_position, size);
-      if (view.code == kDINK) ClaimPixels(data_position, size, i, field, place());
+      if (view.code == kDINK) ClaimPixels(view, data_position, i, field, place());
     }
     data_bytes += size;
     data_position += size + size % 2;
   }
   EndIfFailed();
-  Claim(data_bytes, i);
+  // The layout read whole, though its place could not be looked at (see RecordPlaces).
+  if (placement == Placement::kUnreadable) {
+    FailNow(i, 0, places_->Why(i).text);
+  }
+  if (placement == Placement::kBytesAfter || placement == Placement::kBytesBefore) {
+    Fail(i, 0, places_->Why(i).text, false);
+  }
+  Claim(kFieldCountSize + descriptor_bytes + data_bytes, i);
 }
 
 void PdbReader::CheckNames(std::int32_t i) {
@@ -210,10 +290,11 @@ void PdbReader::CheckNames(std::int32_t i) {
     const std::uint32_t key = fields_[j].key;
     const auto field = static_cast<std::int32_t>(j + 1);
     if (key == kNoFieldKey) {
-      if (!damaged_) Raise(err::kInvalidCall);
+      if (!damaged_)
+        FieldFailed(i, field, err::kInvalidCall, ClassicDescription(err::kInvalidCall));
       Fail(i, field, FieldPlace(Where(i), field) + " has a name no field can take");
     } else if (key_seen_[key] == record_stamp_) {
-      if (!damaged_) Raise(err::kKeyExists);
+      if (!damaged_) FieldFailed(i, field, err::kKeyExists, ClassicDescription(err::kKeyExists));
       Fail(i, field, FieldPlace(Where(i), field) + " repeats the name of an earlier field");
     } else {
       key_seen_[key] = record_stamp_;
@@ -223,9 +304,20 @@ void PdbReader::CheckNames(std::int32_t i) {
 
 void PdbReader::CheckValues(std::int32_t i) {
   // Only dates and pictures can fail to decode; text, numbers, times and alarms cannot.
+  // A type code this product does not know has no value to decode.
   for (std::size_t j = 0; j < fields_.size(); ++j) {
     FieldView& view = fields_[j];
-    if (view.size == 0 || (view.code != kDate && view.code != kDINK)) continue;
+    if (!IsStorableCode(view.code)) {
+      const auto field = static_cast<std::int32_t>(j + 1);
+      TellEmptied({i, field,
+                   FieldPlace(Where(i), field) + " has the unknown type code " +
+                       std::to_string(view.code) + "; its value is left empty",
+                   false, DamageKind::kUnknownType});
+      continue;
+    }
+    if (view.size == 0 || view.picture_damaged || (view.code != kDate && view.code != kDINK)) {
+      continue;
+    }
     try {
       if (view.code == kDate) {
         DecodeDateData(view.data);
@@ -239,13 +331,10 @@ void PdbReader::CheckValues(std::int32_t i) {
       view.picture_damaged = true;
       const std::string text = FieldPlace(Where(i), field) + ": its picture cannot be decoded (" +
                                error.Why() + "); the field is left empty";
-      if (undecodable_) {
-        undecodable_(ReadDamage{i, field, text, false});
-      } else {
-        Fail(i, field, text, false);
-      }
+      TellEmptied({i, field, text, false, DamageKind::kPictureLeftEmpty});
     } catch (const QmError& error) {
-      if (!damaged_) throw;
+      if (!damaged_)
+        FieldFailed(i, static_cast<std::int32_t>(j + 1), error.Number(), error.Description());
       // A picture that cannot be decoded leaves its field empty; a date makes the
       // record unreadable, since no value may stand in for it.
       const auto field = static_cast<std::int32_t>(j + 1);
@@ -317,12 +406,13 @@ void PdbReader::Claim(std::size_t bytes, std::int32_t record) {
 }
 
 // Charges the picture size a DINK field's bitmap header asks for (headers too short or
-// sizes that are negative are left to the decoder's own errors).
-void PdbReader::ClaimPixels(std::size_t position, std::size_t size, std::int32_t record,
+// sizes that are negative are left to the decoder's own errors). A picture past the budget
+// is never decoded: salvaging leaves its field empty.
+void PdbReader::ClaimPixels(FieldView& view, std::size_t position, std::int32_t record,
                             std::int32_t field, const std::string& place) {
   PalmBitmapHeader drawn;
   try {
-    drawn = ChoosePalmBitmap(bytes_.subspan(position, size));
+    drawn = ChoosePalmBitmap(bytes_.subspan(position, static_cast<std::size_t>(view.size)));
   } catch (const QmError&) {
     return;  // the check of the values tells it
   }
@@ -332,9 +422,13 @@ void PdbReader::ClaimPixels(std::size_t position, std::size_t size, std::int32_t
   // sixteenth of its pixels, so a file still decodes to at most 128 per byte.
   const std::int64_t claimed = drawn.compressed ? (width * height + 15) / 16 : width * height;
   if (claimed > pixel_budget_) {
-    Fail(record, field,
-         place + ": its picture of " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels takes the pictures past what the file can hold");
+    const std::string text = place + ": its picture of " + std::to_string(width) + " x " +
+                             std::to_string(height) +
+                             " pixels takes the pictures past what the file can hold";
+    if (!damaged_) Damaged(text);
+    view.picture_damaged = true;
+    damaged_(ReadDamage{record, field, text + "; the field is left empty", false,
+                        DamageKind::kPictureLeftEmpty});
     return;
   }
   pixel_budget_ -= claimed;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "format/pdb_record_list.h"
 #include "util/platform/code_page.h"
 #include "util/platform/files.h"
 
@@ -22,21 +23,28 @@ namespace quillmate {
 
 inline constexpr const char* kReaderErrorSource = "VUVEVEZ40";
 // The reader's own error numbers (raised with kReaderErrorSource).
-inline constexpr int kReaderFileNotFound = 1;  // "File not found: " + path
-inline constexpr int kReaderEncrypted = 2;     // "Database encrypted."
-inline constexpr int kReaderDamaged = 3;       // names the file and the damaged place
+inline constexpr int kReaderFileNotFound = 1;    // "File not found: " + path
+inline constexpr int kReaderEncrypted = 2;       // "Database encrypted."
+inline constexpr int kReaderDamaged = 3;         // names the file and the damaged place
+inline constexpr int kReaderNotThisProduct = 4;  // another product's database, named as such
 
 inline constexpr std::uint32_t kNoFieldKey = std::numeric_limits<std::uint32_t>::max();
 
-// A damaged place a salvaging read found: the record (1-based), the field (1-based; 0 when
-// the record as a whole is meant), the description with its place ("record 3, field 2: its
-// data runs past the end of the file"), and whether the record is left out (a picture that
-// cannot be decoded only leaves its field empty).
+// What a damaged place costs: the record, one field's value, or nothing (the header's
+// record count or an offset of the header is wrong, or bytes follow the last record).
+enum class DamageKind : std::uint8_t { kRecordLeftOut, kPictureLeftEmpty, kUnknownType, kFile };
+
+// A damaged place a salvaging read found: the record (1-based; 0 for the header), the field
+// (1-based; 0 when the record as a whole is meant), the description with its place
+// ("record 3, field 2: its data runs past the end of the file"), and whether the record is
+// left out (a picture that cannot be decoded or a field of an unknown type only leaves its
+// field empty).
 struct ReadDamage {
   std::int32_t record = 0;
   std::int32_t field = 0;
   std::string description;
   bool record_skipped = true;
+  DamageKind kind = DamageKind::kRecordLeftOut;
 };
 
 // The header values as stored.
@@ -69,9 +77,9 @@ struct FieldView {
 
 class PdbReader {
  public:
-  // Reads and checks the header (error 3 when the bytes are shorter than it, error 2 for an
-  // application-info block). `bytes` must outlive the reader; `display_name` names the file
-  // in error texts.
+  // Reads and checks the header and finds the record list (error 3 when the bytes are
+  // shorter than the header, error 2 for an application-info block). `bytes` must outlive
+  // the reader; `display_name` names the file in error texts.
   PdbReader(std::span<const std::uint8_t> bytes, std::string display_name,
             const CodePage& code_page);
 
@@ -82,8 +90,14 @@ class PdbReader {
   const PdbHeader& Header() const { return header_; }
   // The header values as stored, unchecked; `bytes` holds at least the 78-byte header.
   static PdbHeader StoredHeader(std::span<const std::uint8_t> bytes, const CodePage& code_page);
-  // The records to read: the stored count, or 0 when it is negative.
-  std::int32_t RecordCount() const { return header_.record_count > 0 ? header_.record_count : 0; }
+  // The records to read: the stored count, or, when that is damaged, the entries the
+  // file holds before the first record's body.
+  std::int32_t RecordCount() const { return static_cast<std::int32_t>(list_.entries.size()); }
+  // Record `i` (1-based) is marked deleted (archived on the handheld, its data kept).
+  bool MarkedDeleted(std::int32_t i) const {
+    return (list_.entries[static_cast<std::size_t>(i - 1)].attributes &
+            pdb::kDeletedRecordAttribute) != 0;
+  }
 
   // From now on, damage is told to `damaged` instead of raised, and a damaged record is
   // left out.
@@ -91,10 +105,11 @@ class PdbReader {
     damaged_ = std::move(damaged);
   }
 
-  // From now on, a picture that reads whole but of a kind the decoder does not draw is told
-  // to `undecodable` and its field counts as empty, in a strict read as in a salvaging one.
-  void UndecodablePicturesInto(std::function<void(const ReadDamage&)> undecodable) {
-    undecodable_ = std::move(undecodable);
+  // From now on, a picture that reads whole but of a kind the decoder does not draw, and a
+  // field of an unknown type code, is told to `emptied` and its field counts as empty, in a
+  // strict read as in a salvaging one.
+  void EmptiedFieldsInto(std::function<void(const ReadDamage&)> emptied) {
+    undecodable_ = std::move(emptied);
   }
 
   // What ReadRecord checks beyond the layout (the layout, the sizes and the byte and
@@ -106,8 +121,9 @@ class PdbReader {
     bool values = true;
   };
 
-  // Begins a pass over the records: checks that the record list lies inside the file and
-  // sets the budgets. A pass reads records in ascending order.
+  // Begins a pass over the records: tells the damage of the header (a record count or an
+  // offset that is wrong; raised when not salvaging, told once when salvaging) and sets
+  // the budgets. A pass reads records in ascending order.
   void BeginPass();
   // Reads record `i` (1-based): fills Fields(), valid until the next call, and returns
   // true; false when salvaging left the record out (its damage has been told).
@@ -120,6 +136,10 @@ class PdbReader {
 
   // Raises the reader's error 3 "The database <name> is damaged: <where>.".
   [[noreturn]] void Damaged(const std::string& where) const;
+  // Raises error `number` (as read in record `i`, field `j`) naming the file and the place:
+  // "The database <name> is damaged: record 3, field 2: Overflow.".
+  [[noreturn]] void FieldFailed(std::int32_t i, std::int32_t j, int number,
+                                const std::string& description) const;
 
  private:
   struct RecordLeftOut {};
@@ -132,6 +152,9 @@ class PdbReader {
   };
 
   void ReadHeader(const CodePage& code_page);
+  // What is wrong with the header offset `offset` of the block `what` ("application-info"):
+  // it points into the records. Empty otherwise.
+  std::string OffsetDamage(const char* what, std::uint32_t offset) const;
   std::size_t Remaining(std::size_t position) const {
     return position < bytes_.size() ? bytes_.size() - position : 0;
   }
@@ -144,17 +167,23 @@ class PdbReader {
   // The name stored in `bytes` for the field at `position` (0-based) of its record.
   const KnownName& NameFromFile(std::span<const std::uint8_t> bytes, std::size_t position);
   void Claim(std::size_t bytes, std::int32_t record);
-  void ClaimPixels(std::size_t position, std::size_t size, std::int32_t record, std::int32_t field,
+  void ClaimPixels(FieldView& view, std::size_t position, std::int32_t record, std::int32_t field,
                    const std::string& place);
+  void TellEmptied(const ReadDamage& damage);
 
   std::span<const std::uint8_t> bytes_;
   std::string display_name_;
   const CodePage& code_page_;
   PdbHeader header_;
+  pdb::RecordList list_;
+  std::vector<std::string> header_damage_;
+  bool header_damage_told_ = false;
+  std::optional<pdb::RecordPlaces> places_;  // made by the first pass
   std::function<void(const ReadDamage&)> damaged_;
   std::function<void(const ReadDamage&)> undecodable_;
   bool record_failed_ = false;
   std::size_t budget_ = 0;
+  std::size_t unplaced_budget_ = 0;
   std::int64_t pixel_budget_ = 0;
   std::vector<FieldView> fields_;
   std::vector<KnownName> names_;

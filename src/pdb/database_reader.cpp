@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "bitmap/palm_bitmap.h"
 #include "format/field_data.h"
 #include "pdb/qm_database.h"
 #include "util/error.h"
@@ -56,14 +57,23 @@ void qmDatabase::ReadDatabaseBytes(std::span<const std::uint8_t> bytes,
     // The record owns its fields; plain pointers spare a reference count per field.
     std::vector<qmField*> made;
     made.reserve(fields.size());
-    for (const FieldView& view : fields) {
-      made.push_back(record->Fields.AddField(*view.name, view.code, view.size).get());
-    }
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      const FieldView& view = fields[j];
-      if (view.size == 0) continue;
-      // Decoded straight from the file's bytes, which were checked above.
-      made[j]->Value = pdb::DecodeFieldValue(view.code, view.data, *settings_, &made[j]->Depth);
+    // A field that cannot be made or decoded fails the read naming its record and field.
+    std::size_t j = 0;
+    try {
+      for (; j < fields.size(); ++j) {
+        const FieldView& view = fields[j];
+        made.push_back(record->Fields.AddField(*view.name, view.code, view.size).get());
+      }
+      for (j = 0; j < fields.size(); ++j) {
+        const FieldView& view = fields[j];
+        if (view.size == 0) continue;
+        // Decoded straight from the file's bytes, which were checked above.
+        made[j]->Value = pdb::DecodeFieldValue(view.code, view.data, *settings_, &made[j]->Depth);
+      }
+    } catch (const UndecodableBitmap&) {
+      throw;
+    } catch (const QmError& error) {
+      reader.FieldFailed(i, static_cast<std::int32_t>(j + 1), error.Number(), error.Description());
     }
     Records.AddRecord(std::move(record));
   }

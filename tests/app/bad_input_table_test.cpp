@@ -155,7 +155,8 @@ std::vector<Row> Rows() {
        {{"in.pdb", long_list}},
        {"-i", "in.pdb"},
        1,
-       "is damaged: its record list runs past the end of the file. (3)"},
+       "is damaged: its record list runs past the end of the file (its header counts 500 "
+       "records; the file holds 3). (3)"},
       {"negative field size",
        {{"in.pdb", RawDatabase({{{"NAME", 0, "ab\0"s, 0x8000}}})}},
        {"-i", "in.pdb"},

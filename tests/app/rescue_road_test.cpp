@@ -19,6 +19,7 @@
 namespace quillmate {
 namespace {
 
+using testing::LinesOf;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::RunResult;
@@ -186,17 +187,20 @@ std::vector<LookCase> LookCases() {
          {{{"record", 1},
            {"field", 3},
            {"description", "record 1, field 3: its date cannot be read (Overflow)"},
-           {"record_left_out", true}},
+           {"record_left_out", true},
+           {"kind", "record left out"}},
           {{"record", 2},
            {"field", 1},
            {"description",
             "record 2, field 1: its picture cannot be decoded (Palm bitmap has an invalid size "
             "of -16 x 4 pixels); the field is left empty"},
-           {"record_left_out", false}},
+           {"record_left_out", false},
+           {"kind", "picture left empty"}},
           {{"record", 3},
            {"field", 0},
            {"description", "record 3: its field descriptors run past the end of the file"},
-           {"record_left_out", true}}}}},
+           {"record_left_out", true},
+           {"kind", "record left out"}}}}},
        1,
        {"two-damaged.pdb: record 1, field 3: its date cannot be read (Overflow)",
         "two-damaged.pdb: record 2, field 1: its picture cannot be decoded (Palm bitmap has an "
@@ -256,16 +260,6 @@ TEST(LongOptions, InfoOfAMissingFileFails) {
   const RunResult run = RunProgram(folder, {"--check", "absent.pdb"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("File not found: absent.pdb"), std::string::npos) << run.err;
-}
-
-// The data file's lines.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
 }
 
 TEST(LongOptions, SalvageKeepsEveryWholeRecordExactlyAndExitsThree) {
@@ -489,7 +483,8 @@ TEST(Batch, EachFileGetsItsLineAndTheWorstResultIsTheExitStatus) {
             "good.pdb\t3 records\tok\n"
             "copy/good.pdb\t-\tfailed: Error: its data file out/good.txt is written for "
             "good.pdb already\n"
-            "memo.pdb\t-\tfailed: Error: Database encrypted. (2)\n"
+            "memo.pdb\t-\tfailed: Error: The file memo.pdb is not a database of this product "
+            "(type DATA, creator memo). (4)\n"
             "3 files: 1 converted, 0 partial, 2 failed\n");
 
   const RunResult none = RunProgram(folder, {"--batch", "copy/none"});

@@ -93,6 +93,16 @@ inline std::string SampleText(const std::string& picture_prefix) {
          "\"C:\\temp, a path\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 }
 
+// A data file's lines, each ended by CR LF.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 // One field as compared between databases: pictures by their pixels, the rest by text.
 struct FieldValue {
   std::string name;

@@ -82,12 +82,16 @@ TEST_F(ReaderTest, ApplicationInfoOffsetAboveZeroIsRefusedAsEncrypted) {
   }
 }
 
-TEST_F(ReaderTest, NegativeRecordCountReadsAsNoRecords) {
+// This program never writes a negative count: one is a flipped bit, named as damage.
+TEST_F(ReaderTest, NegativeRecordCountIsDamage) {
   Bytes file = BuildPdb({});
   file[76] = 0x80;
   qmDatabase db;
-  db.ReadDatabaseBytes(file, "x.pdb");
-  EXPECT_EQ(db.Records.Count(), 0);
+  const auto error = ErrorOf([&] { db.ReadDatabaseBytes(file, "x.pdb"); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Description(),
+            "The database x.pdb is damaged: its header counts -32768 records; its record list "
+            "holds 0.");
 }
 
 TEST_F(ReaderTest, RecordsKeepTheirOwnFieldsInDescriptorOrder) {
@@ -218,7 +222,8 @@ TEST_F(ReaderTest, DamagedFilesRaiseANumberedErrorNamingFileAndPlace) {
       {"header cut short", [](Bytes& f) { f.resize(40); },
        "The database C:\\d.pdb is damaged: it is shorter than the 78-byte header."},
       {"record list past the end", [](Bytes& f) { Put16(f, 76, 30); },
-       "The database C:\\d.pdb is damaged: its record list runs past the end of the file."},
+       "The database C:\\d.pdb is damaged: its record list runs past the end of the file (its "
+       "header counts 30 records; the file holds 2)."},
       {"record offset past the end", [](Bytes& f) { Put32(f, 86, 5000); },
        "The database C:\\d.pdb is damaged: record 2 starts past the end of the file."},
       {"record offset at the last byte", [](Bytes& f) { Put32(f, 86, 141); },
@@ -245,8 +250,8 @@ TEST_F(ReaderTest, DamagedFilesRaiseANumberedErrorNamingFileAndPlace) {
                        {{"ICON", kDIcon, Hex("00 01")}}});
          Put32(f, 86, 94);
        },
-       "The database C:\\d.pdb is damaged: record 2: the records claim more bytes than the "
-       "file holds."},
+       "The database C:\\d.pdb is damaged: record 2 starts inside record 1, at byte 94 (the "
+       "records overlap)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
