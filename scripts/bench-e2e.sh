@@ -55,7 +55,8 @@ for tool in /usr/bin/time pnmtopalm palmtopnm cmake ninja perl; do
 done
 
 echo "Building (optimised) in $build ..." >&2
-cmake -S "$root" -B "$build" -G Ninja -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_GUI=OFF \
+source "$root/scripts/lib/build-options.sh"
+cmake -S "$root" -B "$build" "${qm_cmake_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_GUI=OFF \
   -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON >/dev/null
 ninja -C "$build" -j2 duvoduvo make_bench_inputs >/dev/null
 program="$build/src/duvoduvo"

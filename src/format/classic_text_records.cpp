@@ -14,15 +14,17 @@ std::vector<bool> EscapedColumns(const DataColumns& columns) {
   return escaped;
 }
 
-// Line ends in `text`: CR LF, a lone CR and a lone LF count one each.
+// Line ends in `text`: CR LF, a lone CR and a lone LF count one each. Each record asks for
+// its line, so the whole file passes through here: memchr finds the few line-end bytes.
 std::size_t LineEnds(std::string_view text) {
   std::size_t ends = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++ends;
-    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-      ++ends;
-    }
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    ++ends;
+  }
+  for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+       at = text.find('\r', at + 1)) {
+    if (at + 1 == text.size() || text[at + 1] != '\n') ++ends;  // a lone CR
   }
   return ends;
 }

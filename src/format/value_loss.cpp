@@ -5,7 +5,6 @@
 
 #include "format/field_types.h"
 #include "format/pdb_text.h"
-#include "util/error.h"
 #include "util/platform/calendar.h"
 #include "util/platform/regional.h"
 #include "util/truth_words.h"
@@ -50,6 +49,7 @@ std::optional<std::string> DateLoss(std::int32_t code, std::string_view text,
     return "reads as no date or time (dates as " + regional.short_date + ", times as " +
            regional.long_time + ", or ISO 8601); the field is left empty";
   }
+  if (code == kAlarm) return std::nullopt;  // an alarm keeps the day and the time
   std::int64_t days = 0;
   int seconds = 0;
   SplitDayAndSeconds(*date, days, seconds);
@@ -68,12 +68,9 @@ std::optional<std::string> DateLoss(std::int32_t code, std::string_view text,
 
 std::optional<std::string> IconLoss(std::string_view text, const RegionalSettings& regional) {
   if (IsBlank(text) || TruthValueWord(text)) return std::nullopt;
-  double number = 0;
-  try {
-    number = Variant(std::string(text)).ToDouble(regional);
-  } catch (const QmError&) {
-    return std::nullopt;  // not a number at all: storing it fails, naming it
-  }
+  const std::optional<double> read = ParseNumber(text, regional);
+  if (!read) return std::nullopt;  // not a number at all: storing it fails, naming it
+  const double number = *read;
   if (number == std::nearbyint(number)) return std::nullopt;
   return "is no whole number; it is stored as " +
          std::to_string(static_cast<long long>(std::nearbyint(number)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "support/this_year.h"
@@ -138,6 +139,32 @@ TEST_F(RegionalTest, ReadsAsNumber) {
   rs.thousands_separator = '.';
   regional_ = rs;
   EXPECT_EQ(ParseNumber("1.234,5", regional_), 1234.5);
+}
+
+TEST_F(RegionalTest, WholeNumbersReadAsTheGeneralFormReadsThem) {
+  // Whole numbers take a shorter road; these sit on both sides of its edges.
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"007", 7},
+      {"- 12", -12},
+      {"\t+0 ", 0},
+      {"999999999999999", 999999999999999.0},
+      {"9999999999999999", 9999999999999999.0},
+      {"1.0", 1},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> read = ParseNumber(c.text, regional_);
+    ASSERT_TRUE(read.has_value()) << c.text;
+    EXPECT_EQ(*read, c.expected) << c.text;
+  }
+  const std::optional<double> negative_zero = ParseNumber("-0", regional_);
+  ASSERT_TRUE(negative_zero.has_value());
+  EXPECT_TRUE(std::signbit(*negative_zero));
+  EXPECT_FALSE(ParseNumber("-", regional_).has_value());
+  EXPECT_FALSE(ParseNumber("12 3", regional_).has_value());
 }
 
 TEST_F(RegionalTest, UpperCaseAndCaseBlindOrder) {

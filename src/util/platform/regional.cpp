@@ -705,6 +705,14 @@ std::optional<double> ParseNumber(std::string_view text, const RegionalSettings&
     text.remove_prefix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
+  // Whole numbers of up to 15 digits, most of the numbers a data file holds, are exact in a
+  // double as they are read here, without the normal form below.
+  if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
+    std::int64_t whole = 0;
+    for (const char c : text) whole = whole * 10 + (c - '0');
+    const double result = static_cast<double>(whole);
+    return negative ? -result : result;
+  }
   if (text.size() > 2 && text[0] == '&' &&
       (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o')) {
     int base = (text[1] == 'H' || text[1] == 'h') ? 16 : 8;
