@@ -9,7 +9,7 @@
 #include <QShowEvent>
 
 #include "ui/twips.h"
-#include "ui/version_text.h"
+#include "form/version_text.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {

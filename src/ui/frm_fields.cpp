@@ -12,7 +12,7 @@
 #include <QTextLayout>
 
 #include "ui/display_text.h"
-#include "ui/field_list_lines.h"
+#include "form/field_list_lines.h"
 #include "ui/twips.h"
 
 namespace quillmate {

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "ui/help_document.h"
-#include "ui/instruction_texts.h"
+#include "form/instruction_texts.h"
 #include "ui/qlmt_form.h"
 #include "ui_test_support.h"
 #include "util/platform/files.h"

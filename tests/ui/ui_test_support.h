@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "support/scripted_front_end.h"
-#include "ui/pickers.h"
+#include "form/pickers.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate::testing {

@@ -1,4 +1,4 @@
-#include "ui/main_form_controller.h"
+#include "form/main_form_controller.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/run_messages.h"
-#include "ui/instruction_texts.h"
+#include "form/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
