@@ -344,6 +344,7 @@ echo "   $zip: $(unzip -l "$zip" | tail -1)"
 # the boxes. Both run in a Wine virtual desktop, which draws the windows' frames; the
 # screenshots of the steps are in build-windows/e2e/screenshots/.
 echo "== the window, used as a person would"
+window_started=$SECONDS
 unzipped="$work/unzipped"
 mkdir -p "$unzipped"
 unzip -q "$zip" -d "$unzipped"
@@ -365,14 +366,14 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap '"$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 
-# drive STEP...: window_driver.exe's steps (see tests/win32/window_driver.cpp).
+# drive STEP...: window_driver.exe's steps (see tests/window_driver/window_driver.cpp).
 drive() {
   DISPLAY=$display timeout 180 "$wine" "$driver" "$@" || fail "window steps: $*"
 }
-# start_window FOLDER [PROGRAM]: the window program (or PROGRAM without arguments), in FOLDER.
+# start_window FOLDER: the window program, started in FOLDER.
 start_window() {
-  (cd "$1" && DISPLAY=$display exec timeout 300 "$wine" "${2:-$window_program}" \
-    >/dev/null 2>&1 </dev/null) &
+  (cd "$1" && DISPLAY=$display exec timeout 300 "$wine" "$window_program" >/dev/null 2>&1 \
+    </dev/null) &
   window_pid=$!
 }
 # end_window HOW...: the last steps, which close the window; the program must end with 0.
@@ -431,6 +432,7 @@ grep -q 'notes\.txt"' "$data/notes.xdf" || fail "the window saved no definition 
 echo "   a definition opened: its fields, About, Help without a manual, Export"
 data="$work/window-export"
 fresh "$data"
+rm "$data/notes.pdb"
 mapfile -t to_data < <(to_folder Dir1 "$data")
 start_window "$data"
 drive "window|$title" "click|cmdXdfSelect" "window|Select XDF File" "${to_data[@]}" \
@@ -482,8 +484,12 @@ for picture in "$work/lin-window-import"/notes-Pict-*.bmp; do
 done
 
 echo "   duvoduvo.exe without arguments opens the window"
-start_window "$work" "$program_folder/duvoduvo.exe"
+# It runs in the virtual desktop from the start, so the window it starts shows there too.
+(cd "$work" && DISPLAY=$display exec timeout 300 "$wine" explorer /desktop=Quillmate,760x500 \
+  "$(windows_path "$program_folder/duvoduvo.exe")" >/dev/null 2>&1 </dev/null) &
+window_pid=$!
 end_window "close"
+echo "   the window's flows took $((SECONDS - window_started)) s"
 du -b "$program_folder/duvoduvo.exe" "$program_folder/duvoduvo-window.exe" "$zip" |
   sed 's|^|   size: |; s|\t.*/|  |'
 

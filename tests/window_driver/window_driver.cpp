@@ -199,7 +199,8 @@ bool Open(HWND list, const std::wstring& item) {
     if (Trimmed(text) != item) continue;
     ::SendMessageW(list, combo ? CB_SETCURSEL : LB_SETCURSEL, i, 0);
     const WORD event = combo ? CBN_SELCHANGE : LBN_DBLCLK;
-    ::PostMessageW(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), event),
+    // Sent, not posted: the list is read again before the next step looks at it.
+    ::SendMessageW(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), event),
                    reinterpret_cast<LPARAM>(list));
     return true;
   }
