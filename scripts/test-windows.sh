@@ -370,10 +370,12 @@ trap '"$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 drive() {
   DISPLAY=$display timeout 180 "$wine" "$driver" "$@" || fail "window steps: $*"
 }
-# start_window FOLDER: the window program, started in FOLDER.
+# start_window FOLDER [ARG]: the window program, started in FOLDER (with ARG).
 start_window() {
-  (cd "$1" && DISPLAY=$display exec timeout 300 "$wine" "$window_program" >/dev/null 2>&1 \
-    </dev/null) &
+  local folder=$1
+  shift
+  (cd "$folder" && DISPLAY=$display exec timeout 300 "$wine" "$window_program" "$@" \
+    >/dev/null 2>&1 </dev/null) &
   window_pid=$!
 }
 # end_window HOW...: the last steps, which close the window; the program must end with 0.
@@ -452,6 +454,13 @@ cp "$data/notes.pdb" "$work/window-export-read/"
 run_linux "$work/window-export-read" 0 -i notes.pdb
 same "the window's export read on Linux" "$work/cross-c/notes.txt" \
   "$work/window-export-read/notes.txt"
+
+echo "   a definition dropped on the program's icon: opened as if dropped on the window"
+data="$work/window-argument"
+fresh "$data"
+start_window "$work" "$(windows_path "$data/notes.xdf")"
+end_window "expect|txtXdfFilename|window-argument\\notes.xdf" "expect|LabDBName|Trip Notes" \
+  "state|OptImport|checked" "expect|txtDestFilename|notes.txt" "click|CmdEnd"
 
 echo "   a failed run: a damaged database, nothing offered, the definition unchanged"
 data="$work/window-damaged"

@@ -11,8 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
-#include "ui/display_text.h"
 #include "form/field_list_lines.h"
+#include "ui/display_text.h"
 #include "ui/twips.h"
 
 namespace quillmate {

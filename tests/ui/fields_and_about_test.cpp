@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "form/field_list_lines.h"
+#include "form/version_text.h"
 #include "ui/frm_about.h"
 #include "ui/frm_fields.h"
-#include "form/version_text.h"
 #include "ui_test_support.h"
 #include "version_info.h"
 

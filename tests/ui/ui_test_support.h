@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_front_end.h"
 #include "form/pickers.h"
+#include "support/scripted_front_end.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate::testing {
