@@ -476,21 +476,28 @@ drive "window|$title" "click|cmdXdfSelect" "window|Select XDF File" "${to_data[@
 end_window "click|CmdEnd"
 same "the definition after a failed run" "$work/damaged-before.xdf" "$data/damaged.xdf"
 
-echo "   a folder and a file with non-ASCII names"
+echo "   a folder and a file with non-ASCII names; the folder picker makes the destination"
 data="$work/window-日本 データ"
 fresh "$data"
 mv "$data/notes.pdb" "$data/メモ.pdb"
 mapfile -t to_data < <(to_folder Dir1 "$data")
+mapfile -t to_data_folders < <(to_folder dirFolders "$data")
 start_window "$work"
 drive "window|$title" "click|OptImport" "click|cmdInputSelect" "window|Select PDB File" \
-  "${to_data[@]}" "open|File1|メモ.pdb" "window|$title" "expect|txtDestFilename|メモ.txt"
+  "${to_data[@]}" "open|File1|メモ.pdb" "window|$title" "expect|txtDestFilename|メモ.txt" \
+  "click|cmdDestSelect" "window|Select Destination Folder" "${to_data_folders[@]}" \
+  "click|cmdCreate" "window|Create Folder" "type|PromptValue|出力 Ü" "click|OK" \
+  "window|Select Destination Folder" "expect|txtPath|出力 Ü" "click|cmdOK" "window|$title" \
+  "expect|txtDestFilename|出力 Ü\\メモ.txt"
 end_window "click|ComConvert" "answer|sucessfully converted|OK" "answer|will be nessessary|No" \
   "state|OptImport|unchecked" "click|CmdEnd"
-[[ -s "$data/メモ.txt" ]] || fail "no メモ.txt written beside メモ.pdb"
+output="$data/出力 Ü"
+[[ -s "$output/メモ.txt" ]] || fail "no メモ.txt written in the folder made in the picker"
 for picture in "$work/lin-window-import"/notes-Pict-*.bmp; do
   name=$(basename "$picture")
-  cmp -s "$picture" "$data/メモ${name#notes}" || fail "picture メモ${name#notes} differs"
+  cmp -s "$picture" "$output/メモ${name#notes}" || fail "picture メモ${name#notes} differs"
 done
+[[ ! -e "$output/メモ.xdf" ]] || fail "a definition was saved though No was answered"
 
 echo "   duvoduvo.exe without arguments opens the window"
 # It runs in the virtual desktop from the start, so the window it starts shows there too.

@@ -63,6 +63,12 @@ INT_PTR frmFileDlg::Handle(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     OpenFolder();
   } else if ((id == ID_FILE1 && event == LBN_DBLCLK) || (id == ID_CMDOK && event == BN_CLICKED)) {
     ConfirmFile(dialog);
+  } else if (id == IDOK) {
+    // Enter: opens the highlighted folder in the folder list, takes the highlighted file in
+    // the file list; neither button answers it.
+    const int focus = ::GetDlgCtrlID(::GetFocus());
+    if (focus == ID_DIR1) OpenFolder();
+    if (focus == ID_FILE1) ConfirmFile(dialog);
   } else if (id == ID_CMDCANCEL || id == IDCANCEL) {
     ::EndDialog(dialog, IDCANCEL);
   } else {

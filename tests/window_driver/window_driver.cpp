@@ -6,6 +6,7 @@
 //                       or the caption)
 //   open|CONTROL|ITEM   a list: double-click the item (blanks around it ignored); a drop-down
 //                       list: choose it
+//   type|CONTROL|TEXT   put TEXT in a text box
 //   expect|CONTROL|TEXT wait until the control's text holds TEXT
 //   state|CONTROL|WHAT  wait until the control is WHAT: enabled, disabled, checked, unchecked
 //   answer|TEXT|BUTTON  wait for a message box whose text holds TEXT and press BUTTON (OK,
@@ -69,6 +70,7 @@ constexpr NamedControl kControls[] = {
     {L"cmdCreate", ID_CMDCREATE},
     {L"lstFields", ID_LSTFIELDS},
     {L"lblVersion", ID_LBLVERSION},
+    {L"PromptValue", ID_PROMPTVALUE},
 };
 
 constexpr auto kPatience = std::chrono::seconds(30);
@@ -276,6 +278,10 @@ std::string Run(const std::vector<std::wstring>& step, HWND& current) {
     return WaitUntil([&] { return Open(control, field(2)); })
                ? ""
                : Utf8(field(1)) + " holds no " + Utf8(field(2));
+  }
+  if (verb == L"type") {
+    ::SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(field(2).c_str()));
+    return TextOf(control) == field(2) ? "" : Utf8(field(1)) + " did not take the text";
   }
   if (verb == L"expect") {
     return WaitUntil([&] { return TextOf(control).find(field(2)) != std::wstring::npos; })
