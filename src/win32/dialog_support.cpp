@@ -46,7 +46,12 @@ void ShowTitle(HWND window, const std::string& text) {
 }
 
 BoldFont::~BoldFont() {
+  Reset();
+}
+
+void BoldFont::Reset() {
   if (font_ != nullptr) ::DeleteObject(font_);
+  font_ = nullptr;
 }
 
 void BoldFont::Apply(HWND dialog, const int* ids) {

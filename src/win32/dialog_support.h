@@ -17,6 +17,14 @@ INT_PTR CALLBACK ForwardingDialogProc(HWND dialog, UINT message, WPARAM wparam, 
   return self != nullptr ? self->Handle(dialog, message, wparam, lparam) : FALSE;
 }
 
+// Runs the dialog of template `template_id` modal, owned by `owner`, with `handler` as its
+// object; returns what the dialog ended with.
+template <typename T>
+INT_PTR ShowModal(int template_id, HWND owner, T& handler) {
+  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(template_id), owner,
+                           ForwardingDialogProc<T>, reinterpret_cast<LPARAM>(&handler));
+}
+
 // Text of the core (UTF-8, possibly holding the NUL characters that pad four-character
 // codes) as a control shows it: NULs left out, every line break a CR LF.
 std::wstring ControlText(const std::string& text);
@@ -37,6 +45,9 @@ class BoldFont {
 
   // Gives each control `ids` (ending in 0) the bold form of the dialog's font.
   void Apply(HWND dialog, const int* ids);
+  // Drops the bold font, so the next Apply makes it anew from the dialog's font (which
+  // Windows makes anew when the window moves to a monitor of another DPI).
+  void Reset();
 
  private:
   HFONT font_ = nullptr;

@@ -9,8 +9,7 @@ namespace quillmate {
 
 void frmBrowseFolder::Show(HWND owner) {
   OK = false;
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_BROWSE_FOLDER), owner,
-                    ForwardingDialogProc<frmBrowseFolder>, reinterpret_cast<LPARAM>(this));
+  ShowModal(IDD_BROWSE_FOLDER, owner, *this);
 }
 
 void frmBrowseFolder::Load(HWND dialog) {

@@ -8,8 +8,7 @@ namespace quillmate {
 
 void frmFileDlg::Show(HWND owner) {
   OK = false;
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_FILE_DLG), owner,
-                    ForwardingDialogProc<frmFileDlg>, reinterpret_cast<LPARAM>(this));
+  ShowModal(IDD_FILE_DLG, owner, *this);
 }
 
 void frmFileDlg::Load(HWND dialog) {

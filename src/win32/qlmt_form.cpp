@@ -16,6 +16,9 @@ namespace quillmate {
 namespace {
 
 constexpr COLORREF kPaleYellow = RGB(254, 255, 215);
+// Posted to itself after a move to a monitor of another DPI: the bold captions again.
+constexpr UINT kApplyBold = WM_APP + 1;
+constexpr int kBold[] = {ID_LABEL2, ID_LABEL1, ID_FRMXDF, ID_FRMCONVERT, 0};
 
 HICON ProgramIcon(int size_metric) {
   const int side = ::GetSystemMetrics(size_metric);
@@ -79,7 +82,6 @@ void QLMTForm::Load(HWND dialog) {
   small_icon_ = ProgramIcon(SM_CXSMICON);
   ::SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon_));
   ::SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
-  static constexpr int kBold[] = {ID_LABEL2, ID_LABEL1, ID_FRMXDF, ID_FRMCONVERT, 0};
   bold_.Apply(dialog, kBold);
   controller_.Load();
   Render();
@@ -241,6 +243,15 @@ INT_PTR QLMTForm::Handle(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
       if (!ui_.Waiting()) return FALSE;
       ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
       ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case WM_DPICHANGED:
+      // Windows scales the dialog and gives every control its new font; the captions are
+      // made bold again once it has.
+      ::PostMessageW(dialog, kApplyBold, 0, 0);
+      return FALSE;
+    case kApplyBold:
+      bold_.Reset();
+      bold_.Apply(dialog, kBold);
       return TRUE;
     case WM_DROPFILES:
       Drop(reinterpret_cast<HDROP>(wparam));

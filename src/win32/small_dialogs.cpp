@@ -59,14 +59,12 @@ struct frmAbout {
 
 void ShowFieldList(HWND owner, const qmXDF& xdf) {
   frmFields fields{xdf};
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_FIELDS), owner,
-                    ForwardingDialogProc<frmFields>, reinterpret_cast<LPARAM>(&fields));
+  ShowModal(IDD_FIELDS, owner, fields);
 }
 
 void ShowAboutBox(HWND owner) {
   frmAbout about;
-  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), owner,
-                    ForwardingDialogProc<frmAbout>, reinterpret_cast<LPARAM>(&about));
+  ShowModal(IDD_ABOUT, owner, about);
 }
 
 }  // namespace quillmate

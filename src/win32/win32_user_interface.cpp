@@ -97,9 +97,7 @@ MsgResult Win32UserInterface::MessageBox(const std::string& text, MsgIcon icon, 
 
 std::string Win32UserInterface::Prompt(const std::string& prompt, const std::string& title) {
   PromptDialog dialog{prompt, title, {}};
-  const INT_PTR result =
-      ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROMPT), Owner(),
-                        ForwardingDialogProc<PromptDialog>, reinterpret_cast<LPARAM>(&dialog));
+  const INT_PTR result = ShowModal(IDD_PROMPT, Owner(), dialog);
   return result == IDOK ? dialog.answer : std::string();
 }
 
