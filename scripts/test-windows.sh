@@ -193,6 +193,22 @@ same "import and export through a quoted path with blanks" "$work/quoted-linux.t
   "$work/quoted-windows.txt"
 same_pictures "$work/My Palm Data (Linux)" "$work/My Palm Data"
 
+echo "== end to end: an unquoted hyphen starts a switch, a quoted one does not"
+# Wine quotes an argument only when it holds a blank: the first path reaches the program
+# unquoted, the second quoted.
+fresh "$work/hyphen/2024-03"
+rm "$work/hyphen/2024-03/notes.txt"
+status=0
+(cd "$work" && timeout 120 "$wine" "$exe" -i "$(windows_path "$work/hyphen/2024-03/notes.pdb")" \
+  2>"$work/stderr.txt" </dev/null) || status=$?
+[[ $status != 0 ]] || fail "an unquoted path with a hyphen: exit 0"
+[[ ! -e "$work/hyphen/2024-03/notes.txt" ]] || fail "an unquoted path with a hyphen converted"
+grep -q 'Command Line Parameters' "$work/stderr.txt" || fail "no usage for an unquoted hyphen"
+fresh "$work/hyphen/2024-03 quoted"
+rm "$work/hyphen/2024-03 quoted/notes.txt"
+run_windows "$work" 0 -i "$(windows_path "$work/hyphen/2024-03 quoted/notes.pdb")"
+[[ -s "$work/hyphen/2024-03 quoted/notes.txt" ]] || fail "a quoted path with a hyphen did not convert"
+
 echo "== end to end: folders with non-ASCII names"
 # Within the ANSI code page: the text is the Linux program's, the separator aside.
 fresh "$work/Grüße Müller"
