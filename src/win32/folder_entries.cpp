@@ -57,6 +57,10 @@ std::wstring DriveOf(const std::wstring& path) {
   return std::wstring(1, static_cast<wchar_t>(std::towupper(source[0]))) + L":\\";
 }
 
+std::wstring DriveCurrentFolder(const std::wstring& root) {
+  return root.substr(0, 2);
+}
+
 std::wstring ExistingFolder(const std::wstring& folder) {
   if (folder.empty()) return {};
   const DWORD size = ::GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);

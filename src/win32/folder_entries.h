@@ -19,6 +19,9 @@ struct FolderEntry {
 std::vector<std::wstring> DriveRoots();
 // The root ("C:\") of the drive holding `path`; empty when it names none.
 std::wstring DriveOf(const std::wstring& path);
+// What the folder list opens when a drive is chosen: that drive's current folder ("C:",
+// which the system makes full), or nothing for no drive.
+std::wstring DriveCurrentFolder(const std::wstring& root);
 // `folder` made full and plain; empty when it is not an existing folder.
 std::wstring ExistingFolder(const std::wstring& folder);
 // The chain from the root down to `folder` (full and plain), then its sub-folders sorted by

@@ -27,7 +27,8 @@ void frmBrowseFolder::ShowPath(HWND dialog) {
 }
 
 void frmBrowseFolder::ChooseDrive(HWND dialog) {
-  if (!dirFolders_.SetPath(dlbDrives_.Drive())) dlbDrives_.SetDriveOf(dirFolders_.Path());
+  if (!dirFolders_.SetPath(DriveCurrentFolder(dlbDrives_.Drive())))
+    dlbDrives_.SetDriveOf(dirFolders_.Path());
   ShowPath(dialog);
 }
 

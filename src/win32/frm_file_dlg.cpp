@@ -28,7 +28,7 @@ void frmFileDlg::Load(HWND dialog) {
 }
 
 void frmFileDlg::ChooseDrive() {
-  if (Dir1_.SetPath(Drive1_.Drive())) {
+  if (Dir1_.SetPath(DriveCurrentFolder(Drive1_.Drive()))) {
     File1_.SetFolder(Dir1_.Path());
   } else {
     Drive1_.SetDriveOf(Dir1_.Path());
@@ -63,11 +63,8 @@ INT_PTR frmFileDlg::Handle(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   } else if ((id == ID_FILE1 && event == LBN_DBLCLK) || (id == ID_CMDOK && event == BN_CLICKED)) {
     ConfirmFile(dialog);
   } else if (id == IDOK) {
-    // Enter: opens the highlighted folder in the folder list, takes the highlighted file in
-    // the file list; neither button answers it.
-    const int focus = ::GetDlgCtrlID(::GetFocus());
-    if (focus == ID_DIR1) OpenFolder();
-    if (focus == ID_FILE1) ConfirmFile(dialog);
+    // Enter opens the highlighted folder in the folder list; neither button answers it.
+    if (::GetDlgCtrlID(::GetFocus()) == ID_DIR1) OpenFolder();
   } else if (id == ID_CMDCANCEL || id == IDCANCEL) {
     ::EndDialog(dialog, IDCANCEL);
   } else {

@@ -114,6 +114,16 @@ TEST(MatchingFiles, PatternsIgnoreCaseAndHiddenFilesAndFolders) {
   Unhide(folder, entries);
 }
 
+TEST(DriveCurrentFolder, ChoosingADriveOpensItsCurrentFolder) {
+  TempFolder folder;
+  const std::wstring current = ExistingFolder(ToWide(folder.Path()));
+  ASSERT_TRUE(::SetCurrentDirectoryW(current.c_str()));
+  const std::wstring drive = DriveOf(current);
+  EXPECT_EQ(ExistingFolder(DriveCurrentFolder(drive)), current);
+  EXPECT_EQ(DriveCurrentFolder(L""), L"");
+  ::SetCurrentDirectoryW(drive.c_str());  // so the folder can be removed
+}
+
 TEST(DriveOf, TheRootOfTheDriveOrNothing) {
   struct Case {
     const wchar_t* path;
