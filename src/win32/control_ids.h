@@ -4,6 +4,8 @@
 
 // Dialog templates and the icon.
 #define IDI_PROGRAM 1
+#define IDI_CONVERT 2
+#define IDI_EXIT 3
 #define IDD_QLMTFORM 100
 #define IDD_FILE_DLG 101
 #define IDD_BROWSE_FOLDER 102

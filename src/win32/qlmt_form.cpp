@@ -26,6 +26,24 @@ HICON ProgramIcon(int size_metric) {
                                          IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
 }
 
+// Puts the picture `icon_id` above the caption of a large button, half as high as the
+// button; the image list it returns is the caller's to destroy.
+HIMAGELIST ShowPicture(HWND dialog, int button_id, int icon_id) {
+  const HWND button = ::GetDlgItem(dialog, button_id);
+  RECT area;
+  ::GetClientRect(button, &area);
+  const int side = (area.bottom - area.top) / 2;
+  const auto icon =
+      static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon_id),
+                                      IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+  const HIMAGELIST pictures = ::ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 1, 0);
+  ::ImageList_AddIcon(pictures, icon);
+  ::DestroyIcon(icon);
+  BUTTON_IMAGELIST shown{pictures, {0, side / 6, 0, 0}, BUTTON_IMAGELIST_ALIGN_TOP};
+  ::SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
+  return pictures;
+}
+
 void ShowEnabled(HWND dialog, int id, const ControlState& state) {
   ::EnableWindow(::GetDlgItem(dialog, id), state.enabled ? TRUE : FALSE);
 }
@@ -61,6 +79,8 @@ QLMTForm::~QLMTForm() {
   if (yellow_ != nullptr) ::DeleteObject(yellow_);
   if (large_icon_ != nullptr) ::DestroyIcon(large_icon_);
   if (small_icon_ != nullptr) ::DestroyIcon(small_icon_);
+  if (convert_picture_ != nullptr) ::ImageList_Destroy(convert_picture_);
+  if (exit_picture_ != nullptr) ::ImageList_Destroy(exit_picture_);
 }
 
 bool QLMTForm::Create(int show) {
@@ -83,6 +103,8 @@ void QLMTForm::Load(HWND dialog) {
   ::SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon_));
   ::SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   bold_.Apply(dialog, kBold);
+  convert_picture_ = ShowPicture(dialog, ID_COMCONVERT, IDI_CONVERT);
+  exit_picture_ = ShowPicture(dialog, ID_CMDEND, IDI_EXIT);
   controller_.Load();
   Render();
   ShowStatus();

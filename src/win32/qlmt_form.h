@@ -4,6 +4,7 @@
 
 #include <windows.h>
 // windows.h comes first.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -51,6 +52,8 @@ class QLMTForm {
   HBRUSH yellow_ = nullptr;
   HICON large_icon_ = nullptr;
   HICON small_icon_ = nullptr;
+  HIMAGELIST convert_picture_ = nullptr;
+  HIMAGELIST exit_picture_ = nullptr;
   BoldFont bold_;
   bool close_pending_ = false;
 };
