@@ -6,15 +6,18 @@
 # of every non-picture type, and one of 2000 records each with a 180 x 180 picture, both
 # turned into databases by `duvoduvo -e`. Then times, as whole processes, `duvoduvo -e` and
 # `duvoduvo -i` on them beside:
-#   - cp of the produced text file plus cat of the database (the plain file work);
+#   - one shell that cats the database and copies the produced text file (the plain file
+#     work, with one process start as the program has);
 #   - netpbm's pnmtopalm and palmtopnm on all the pictures as one image (the same pixels).
 # The same pictures again as netpbm's compressed bitmaps (scan line, RLE, PackBits), one
 # database each (scripts/lib/compressed-pictures-pdb.pl), imported beside palmtopnm on the
 # one image compressed the same way.
 # Each command gets one warm-up, then RUNS rounds run every command once in turn (A B C ...
-# A B C ...), so load swings of a shared machine do not bias the ratios. Each figure is the
-# median wall time and the median CPU time (user + sys); peak memory comes from
-# /usr/bin/time -v. Every run writes new files (the previous run's output is removed first).
+# A B C ...), so load swings of a shared machine do not bias the ratios. Each command's
+# fastest wall time, its median wall time and its median CPU time (user + sys) are shown;
+# the targets are judged on the fastest runs, the stable figure on a shared machine. Peak
+# memory comes from /usr/bin/time -v. Every run writes new files (the previous run's output
+# is removed first).
 # Prints a Markdown table and the verdict on each target.
 #
 # With BEFORE_PROGRAM set to another build of duvoduvo (an older commit, say), its -i and -e
@@ -25,13 +28,13 @@
 # databases with the bytes that depend on the clock blanked (the unique-ID seed at offset 68
 # and the unique IDs of the record list's entries).
 #
-# Usage: scripts/bench-e2e.sh [RUNS]     (default 5)
+# Usage: scripts/bench-e2e.sh [RUNS]     (default 11)
 # Environment: BUILD_DIR (default build-bench), WORK_DIR (default a temporary folder),
 #              RECORDS (default 32767), PICTURES (default 2000), BEFORE_PROGRAM (unset).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-5}
+runs=${1:-11}
 build=${BUILD_DIR:-$root/build-bench}
 records=${RECORDS:-32767}
 pictures=${PICTURES:-2000}
@@ -94,6 +97,8 @@ cmd_cp_text=(cp "$out/large.txt" "$work/copy.txt")
 clean_cp_text="$work/copy.txt"
 cmd_cat_pdb=(cat "$out/large.pdb")
 clean_cat_pdb=""
+cmd_shell_baseline=(sh -c 'cat "$1" >/dev/null && cp "$2" "$3"' sh "$out/large.pdb" "$out/large.txt" "$work/shell-copy.txt")
+clean_shell_baseline="$work/shell-copy.txt"
 cmd_import_pictures=("$program" -i "$out/pictures.pdb")
 clean_import_pictures="$out/pictures.txt $out/pictures-*.bmp"
 cmd_export_pictures=("$program" -e "$in/pictures.xdf")
@@ -120,7 +125,7 @@ clean_palmtopnm_packbits="$work/netpbm-packbits.ppm"
 }
 compressed_names=(import_scanline palmtopnm_scanline import_rle palmtopnm_rle import_packbits
                   palmtopnm_packbits)
-names=(import_large export_large cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm
+names=(import_large export_large shell_baseline cp_text cat_pdb import_pictures export_pictures pnmtopalm palmtopnm
        "${compressed_names[@]}")
 
 # The other program works on copies of the inputs in a folder of its own, so that neither
@@ -144,7 +149,7 @@ if [[ -n "$before" ]]; then
   cmd_export_pictures_before=("$before" -e "$old/in/pictures.xdf")
   clean_export_pictures_before="$old/out/pictures.pdb"
   }
-  names=(import_large import_large_before export_large export_large_before cp_text cat_pdb
+  names=(import_large import_large_before export_large export_large_before shell_baseline cp_text cat_pdb
          import_pictures import_pictures_before export_pictures export_pictures_before pnmtopalm
          palmtopnm "${compressed_names[@]}")
 fi
@@ -193,6 +198,7 @@ for name in "${names[@]}"; do
   declare -n all_walls="walls_$name" all_cpus="cpus_$name"
   printf -v "wall_$name" '%s' "$(median "${all_walls[@]}")"
   printf -v "cpu_$name" '%s' "$(median "${all_cpus[@]}")"
+  printf -v "fast_$name" '%s' "$(printf '%s\n' "${all_walls[@]}" | sort -g | head -1)"
   unset -n all_walls all_cpus
 done
 
@@ -203,41 +209,42 @@ mib() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1048576}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "inf"}'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit) ? "met" : "NOT met"}'; }
 
-baseline=$(awk -v a="$wall_cp_text" -v b="$wall_cat_pdb" 'BEGIN {printf "%.4f", a + b}')
+baseline=$fast_shell_baseline
 memory_limit_large=$((3 * large_io / 1024 + 30 * 1024))
 memory_limit_pictures=$((3 * picture_io / 1024 + 30 * 1024))
 
 cat <<EOF
-Machine: $(nproc) cores, $(uname -sr); $runs interleaved runs per figure (medians), RelWithDebInfo (-O2) build.
+Machine: $(nproc) cores, $(uname -sr); $runs interleaved runs per command, RelWithDebInfo (-O2) build; targets judged on the fastest runs.
 Large database: $records records x 12 fields, $(mib "$(size_of "$out/large.pdb")") MiB; its text $(mib "$(size_of "$out/large.txt")") MiB.
 Picture database: $pictures records x one 8-bit 180 x 180 picture, $(mib "$(size_of "$out/pictures.pdb")") MiB; $((pictures * 180 * 180)) pixels.
 
-| Run | Wall (s) | CPU user+sys (s) | Peak memory (MiB) |
-|---|---|---|---|
-| duvoduvo -i large.pdb | $wall_import_large | $cpu_import_large | $(mib $((mem_import_large * 1024))) |
-| duvoduvo -e large.xdf | $wall_export_large | $cpu_export_large | $(mib $((mem_export_large * 1024))) |
-| cp large.txt | $wall_cp_text | $cpu_cp_text | $(mib $((mem_cp_text * 1024))) |
-| cat large.pdb | $wall_cat_pdb | $cpu_cat_pdb | $(mib $((mem_cat_pdb * 1024))) |
-| duvoduvo -i pictures.pdb (decode + BMP files) | $wall_import_pictures | $cpu_import_pictures | $(mib $((mem_import_pictures * 1024))) |
-| duvoduvo -e pictures.xdf (BMP files + encode) | $wall_export_pictures | $cpu_export_pictures | $(mib $((mem_export_pictures * 1024))) |
-| pnmtopalm -depth 8, same pixels | $wall_pnmtopalm | $cpu_pnmtopalm | $(mib $((mem_pnmtopalm * 1024))) |
-| palmtopnm, same pixels | $wall_palmtopnm | $cpu_palmtopnm | $(mib $((mem_palmtopnm * 1024))) |
-| duvoduvo -i pictures-scanline.pdb (scan-line compressed) | $wall_import_scanline | $cpu_import_scanline | $(mib $((mem_import_scanline * 1024))) |
-| palmtopnm, scan-line compressed, same pixels | $wall_palmtopnm_scanline | $cpu_palmtopnm_scanline | $(mib $((mem_palmtopnm_scanline * 1024))) |
-| duvoduvo -i pictures-rle.pdb (RLE compressed) | $wall_import_rle | $cpu_import_rle | $(mib $((mem_import_rle * 1024))) |
-| palmtopnm, RLE compressed, same pixels | $wall_palmtopnm_rle | $cpu_palmtopnm_rle | $(mib $((mem_palmtopnm_rle * 1024))) |
-| duvoduvo -i pictures-packbits.pdb (PackBits compressed) | $wall_import_packbits | $cpu_import_packbits | $(mib $((mem_import_packbits * 1024))) |
-| palmtopnm, PackBits compressed, same pixels | $wall_palmtopnm_packbits | $cpu_palmtopnm_packbits | $(mib $((mem_palmtopnm_packbits * 1024))) |
+| Run | Fastest wall (s) | Median wall (s) | Median CPU user+sys (s) | Peak memory (MiB) |
+|---|---|---|---|---|
+| duvoduvo -i large.pdb | $fast_import_large | $wall_import_large | $cpu_import_large | $(mib $((mem_import_large * 1024))) |
+| duvoduvo -e large.xdf | $fast_export_large | $wall_export_large | $cpu_export_large | $(mib $((mem_export_large * 1024))) |
+| sh -c 'cat large.pdb >/dev/null && cp large.txt copy.txt' (baseline) | $fast_shell_baseline | $wall_shell_baseline | $cpu_shell_baseline | $(mib $((mem_shell_baseline * 1024))) |
+| cp large.txt | $fast_cp_text | $wall_cp_text | $cpu_cp_text | $(mib $((mem_cp_text * 1024))) |
+| cat large.pdb | $fast_cat_pdb | $wall_cat_pdb | $cpu_cat_pdb | $(mib $((mem_cat_pdb * 1024))) |
+| duvoduvo -i pictures.pdb (decode + BMP files) | $fast_import_pictures | $wall_import_pictures | $cpu_import_pictures | $(mib $((mem_import_pictures * 1024))) |
+| duvoduvo -e pictures.xdf (BMP files + encode) | $fast_export_pictures | $wall_export_pictures | $cpu_export_pictures | $(mib $((mem_export_pictures * 1024))) |
+| pnmtopalm -depth 8, same pixels | $fast_pnmtopalm | $wall_pnmtopalm | $cpu_pnmtopalm | $(mib $((mem_pnmtopalm * 1024))) |
+| palmtopnm, same pixels | $fast_palmtopnm | $wall_palmtopnm | $cpu_palmtopnm | $(mib $((mem_palmtopnm * 1024))) |
+| duvoduvo -i pictures-scanline.pdb (scan-line compressed) | $fast_import_scanline | $wall_import_scanline | $cpu_import_scanline | $(mib $((mem_import_scanline * 1024))) |
+| palmtopnm, scan-line compressed, same pixels | $fast_palmtopnm_scanline | $wall_palmtopnm_scanline | $cpu_palmtopnm_scanline | $(mib $((mem_palmtopnm_scanline * 1024))) |
+| duvoduvo -i pictures-rle.pdb (RLE compressed) | $fast_import_rle | $wall_import_rle | $cpu_import_rle | $(mib $((mem_import_rle * 1024))) |
+| palmtopnm, RLE compressed, same pixels | $fast_palmtopnm_rle | $wall_palmtopnm_rle | $cpu_palmtopnm_rle | $(mib $((mem_palmtopnm_rle * 1024))) |
+| duvoduvo -i pictures-packbits.pdb (PackBits compressed) | $fast_import_packbits | $wall_import_packbits | $cpu_import_packbits | $(mib $((mem_import_packbits * 1024))) |
+| palmtopnm, PackBits compressed, same pixels | $fast_palmtopnm_packbits | $wall_palmtopnm_packbits | $cpu_palmtopnm_packbits | $(mib $((mem_palmtopnm_packbits * 1024))) |
 
 | Target | Figure | Verdict |
 |---|---|---|
-| import <= 3 x (cp + cat) | $(ratio "$wall_import_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_import_large" "$baseline")" 3) |
-| export <= 4 x (cp + cat) | $(ratio "$wall_export_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$wall_export_large" "$baseline")" 4) |
-| picture export faster than pnmtopalm | $(ratio "$wall_export_pictures" "$wall_pnmtopalm") x its time | $(verdict "$(ratio "$wall_export_pictures" "$wall_pnmtopalm")" 1) |
-| picture import <= 1/3 of palmtopnm | $(ratio "$wall_import_pictures" "$wall_palmtopnm") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_palmtopnm")" 0.3333) |
-| scan-line picture import faster than palmtopnm | $(ratio "$wall_import_scanline" "$wall_palmtopnm_scanline") x its time | $(verdict "$(ratio "$wall_import_scanline" "$wall_palmtopnm_scanline")" 1) |
-| RLE picture import faster than palmtopnm | $(ratio "$wall_import_rle" "$wall_palmtopnm_rle") x its time | $(verdict "$(ratio "$wall_import_rle" "$wall_palmtopnm_rle")" 1) |
-| PackBits picture import faster than palmtopnm | $(ratio "$wall_import_packbits" "$wall_palmtopnm_packbits") x its time | $(verdict "$(ratio "$wall_import_packbits" "$wall_palmtopnm_packbits")" 1) |
+| import <= 3 x the baseline | $(ratio "$fast_import_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$fast_import_large" "$baseline")" 3) |
+| export <= 4 x the baseline | $(ratio "$fast_export_large" "$baseline") x of $baseline s | $(verdict "$(ratio "$fast_export_large" "$baseline")" 4) |
+| picture export <= 1/3 of pnmtopalm | $(ratio "$fast_export_pictures" "$fast_pnmtopalm") x its time | $(verdict "$(ratio "$fast_export_pictures" "$fast_pnmtopalm")" 0.3333) |
+| picture import <= 1/3 of palmtopnm | $(ratio "$fast_import_pictures" "$fast_palmtopnm") x its time | $(verdict "$(ratio "$fast_import_pictures" "$fast_palmtopnm")" 0.3333) |
+| scan-line picture import faster than palmtopnm | $(ratio "$fast_import_scanline" "$fast_palmtopnm_scanline") x its time | $(verdict "$(ratio "$fast_import_scanline" "$fast_palmtopnm_scanline")" 1) |
+| RLE picture import faster than palmtopnm | $(ratio "$fast_import_rle" "$fast_palmtopnm_rle") x its time | $(verdict "$(ratio "$fast_import_rle" "$fast_palmtopnm_rle")" 1) |
+| PackBits picture import faster than palmtopnm | $(ratio "$fast_import_packbits" "$fast_palmtopnm_packbits") x its time | $(verdict "$(ratio "$fast_import_packbits" "$fast_palmtopnm_packbits")" 1) |
 | import memory <= 3 x files + 30 MiB | $(mib $((mem_import_large * 1024))) of $(mib $((memory_limit_large * 1024))) MiB | $(verdict "$mem_import_large" "$memory_limit_large") |
 | export memory <= 3 x files + 30 MiB | $(mib $((mem_export_large * 1024))) of $(mib $((memory_limit_large * 1024))) MiB | $(verdict "$mem_export_large" "$memory_limit_large") |
 | picture import memory | $(mib $((mem_import_pictures * 1024))) of $(mib $((memory_limit_pictures * 1024))) MiB | $(verdict "$mem_import_pictures" "$memory_limit_pictures") |
@@ -248,8 +255,8 @@ EOF
 
 row() {
   local label=$1 name=$2
-  local -n w="wall_$name" c="cpu_$name" m="mem_$name"
-  echo "| $label | $w | $c | $(mib $((m * 1024))) |"
+  local -n f="fast_$name" w="wall_$name" c="cpu_$name" m="mem_$name"
+  echo "| $label | $f | $w | $c | $(mib $((m * 1024))) |"
 }
 no_higher() { awk -v a="$1" -v b="$2" 'BEGIN {print (a <= b) ? "met" : "NOT met"}'; }
 
@@ -257,8 +264,8 @@ cat <<EOF
 
 Side by side with $before (the same inputs, interleaved in the same rounds):
 
-| Run | Wall (s) | CPU user+sys (s) | Peak memory (MiB) |
-|---|---|---|---|
+| Run | Fastest wall (s) | Median wall (s) | Median CPU user+sys (s) | Peak memory (MiB) |
+|---|---|---|---|---|
 $(row "duvoduvo -i large.pdb" import_large)
 $(row "before: duvoduvo -i large.pdb" import_large_before)
 $(row "duvoduvo -e large.xdf" export_large)
@@ -270,10 +277,10 @@ $(row "before: duvoduvo -e pictures.xdf" export_pictures_before)
 
 | Target against before | Figure | Verdict |
 |---|---|---|
-| large import no slower | $(ratio "$wall_import_large" "$wall_import_large_before") x its time (before: $(ratio "$wall_import_large_before" "$baseline") x cp + cat) | $(verdict "$(ratio "$wall_import_large" "$wall_import_large_before")" 1) |
-| large export no slower | $(ratio "$wall_export_large" "$wall_export_large_before") x its time (before: $(ratio "$wall_export_large_before" "$baseline") x cp + cat) | $(verdict "$(ratio "$wall_export_large" "$wall_export_large_before")" 1) |
-| picture import no slower | $(ratio "$wall_import_pictures" "$wall_import_pictures_before") x its time | $(verdict "$(ratio "$wall_import_pictures" "$wall_import_pictures_before")" 1) |
-| picture export no slower | $(ratio "$wall_export_pictures" "$wall_export_pictures_before") x its time | $(verdict "$(ratio "$wall_export_pictures" "$wall_export_pictures_before")" 1) |
+| large import no slower | $(ratio "$fast_import_large" "$fast_import_large_before") x its time (before: $(ratio "$fast_import_large_before" "$baseline") x the baseline) | $(verdict "$(ratio "$fast_import_large" "$fast_import_large_before")" 1) |
+| large export no slower | $(ratio "$fast_export_large" "$fast_export_large_before") x its time (before: $(ratio "$fast_export_large_before" "$baseline") x the baseline) | $(verdict "$(ratio "$fast_export_large" "$fast_export_large_before")" 1) |
+| picture import no slower | $(ratio "$fast_import_pictures" "$fast_import_pictures_before") x its time | $(verdict "$(ratio "$fast_import_pictures" "$fast_import_pictures_before")" 1) |
+| picture export no slower | $(ratio "$fast_export_pictures" "$fast_export_pictures_before") x its time | $(verdict "$(ratio "$fast_export_pictures" "$fast_export_pictures_before")" 1) |
 | large import memory no higher | $(mib $((mem_import_large * 1024))) vs $(mib $((mem_import_large_before * 1024))) MiB | $(no_higher "$mem_import_large" "$mem_import_large_before") |
 | large export memory no higher | $(mib $((mem_export_large * 1024))) vs $(mib $((mem_export_large_before * 1024))) MiB | $(no_higher "$mem_export_large" "$mem_export_large_before") |
 | picture import memory no higher | $(mib $((mem_import_pictures * 1024))) vs $(mib $((mem_import_pictures_before * 1024))) MiB | $(no_higher "$mem_import_pictures" "$mem_import_pictures_before") |

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "util/ascii_text.h"
+#include "util/error.h"
 
 namespace quillmate {
 namespace {
@@ -31,6 +32,12 @@ std::string ResultLine(const std::string& file, const ImportJobResult& result) {
   line += "partial: " + std::to_string(skipped.size()) + " of " +
           std::to_string(result.outcome.records_in_file) + " records left out";
   if (emptied > 0) line += ", " + std::to_string(emptied) + " pictures left empty";
+  const std::size_t not_carried = result.outcome.not_carried.size();
+  if (not_carried > 0) {
+    line += ", " + std::to_string(not_carried) +
+            (not_carried == 1 ? " value not carried across: " : " values not carried across: ") +
+            result.outcome.not_carried.front();
+  }
   return line;
 }
 
@@ -74,20 +81,27 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
     return 2;
   }
 
-  // Two databases of one name would write one data file: the second fails instead of
-  // overwriting the first's.
+  // Two files that would write one data file (two databases of one name, a database and
+  // the definition naming its data file): the second fails instead of overwriting the
+  // first's.
   std::vector<ImportJobResult> results(files.size());
   std::vector<bool> done(files.size(), false);
   std::map<std::string, std::size_t> writers;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (!EqualsIgnoringAsciiCase(fs::path(files[k]).extension().string(), ".PDB")) continue;
-    const std::string data =
-        fs::absolute(DataFileFor(files[k], options.output_folder, options.format.format)).string();
-    const auto [first, added] = writers.emplace(data, k);
+    const ImportJob job{
+        .input = files[k], .output_folder = options.output_folder, .format = options.format};
+    std::string data_file;
+    try {
+      data_file = ImportJobDataFile(job, settings);
+    } catch (const QmError&) {
+      continue;  // the definition cannot be read: its own run fails and says why
+    }
+    if (data_file.empty()) continue;
+    const auto [first, added] =
+        writers.emplace(fs::absolute(data_file).lexically_normal().string(), k);
     if (!added) {
-      results[k].error = "Error: its data file " +
-                         DataFileFor(files[k], options.output_folder, options.format.format) +
-                         " is written for " + files[first->second] + " already";
+      results[k].error = "Error: its data file " + data_file + " is written for " +
+                         files[first->second] + " already";
       done[k] = true;
     }
   }
@@ -131,6 +145,7 @@ int RunBatch(const BatchOptions& options, const Settings& settings, std::ostream
       const ImportJob job{.input = files[k],
                           .output_folder = options.output_folder,
                           .salvage = options.salvage,
+                          .strict = options.strict,
                           .save_definition = options.save_definition,
                           .format = options.format,
                           .write = options.write};

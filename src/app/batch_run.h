@@ -15,6 +15,7 @@ struct BatchOptions {
   std::vector<std::string> inputs;  // files and folders, as named
   int jobs = 0;                     // 0: one per processor
   bool salvage = false;
+  bool strict = false;   // a value not carried across fails its file
   FormatOptions format;  // each data file's form and its pictures'
   bool save_definition = false;
   std::string output_folder;

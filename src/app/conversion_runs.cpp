@@ -59,8 +59,14 @@ bool ConvertTextToPdb(qmXDF& xdf, bool ShowProgress, FrontEnd& front_end,
   } catch (...) {
     const CaughtError error = DescribeCurrentException();
     EndWaiting(front_end);
-    ShowRunError(front_end, "Error in Line " + std::to_string(outcome.records_read) +
-                                "\rErr=" + error.NumberedText());
+    // The data file's line where the failing record begins, when known; else the records
+    // read. The description names the record, the field and the value.
+    const std::size_t line = outcome.failed_line != 0
+                                 ? outcome.failed_line
+                                 : static_cast<std::size_t>(outcome.records_read);
+    std::string text = "Error in Line " + std::to_string(line) + "\rErr=" + error.NumberedText();
+    if (!outcome.failed_place.empty()) text += "\r" + outcome.failed_place;
+    ShowRunError(front_end, text);
     return false;
   }
 }

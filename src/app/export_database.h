@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/front_end.h"
 #include "format/data_format.h"
@@ -24,6 +25,17 @@ struct ExportOutcome {
   // The records read from the data file: every one after a whole run, or up to the one a
   // failure stopped in.
   std::int32_t records_read = 0;
+  // The data file's line of the record a failure was in (0: not known, or no failure).
+  std::size_t failed_line = 0;
+  // Where that failure stood: "at 'FILE' line L, record R, field 'F', value 'V'" and the
+  // limit the value passed (empty: not known).
+  std::string failed_place;
+  // Every value the database could not keep as the data file has it, said with its place
+  // and what became of it, in file order.
+  std::vector<std::string> not_carried;
+
+  // Something was not carried across as it stood.
+  bool Partial() const { return !not_carried.empty(); }
 };
 
 // Exports the definition's data file into its database. Raises on failure; the database is

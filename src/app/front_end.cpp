@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "util/error.h"
+
 namespace quillmate {
 
 MsgResult ConsoleFrontEnd::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
@@ -20,6 +22,14 @@ void ConsoleFrontEnd::Damage(const ReadDamage& damage) {
 
 void ConsoleFrontEnd::NotCarried(const std::string& message) {
   std::cerr << "duvoduvo: " << message << "\n";
+}
+
+void LossFails::Damage(const ReadDamage& damage) {
+  Raise(err::kInvalidCall, "--strict: " + damage.description);
+}
+
+void LossFails::NotCarried(const std::string& message) {
+  Raise(err::kInvalidCall, "--strict: " + message);
 }
 
 }  // namespace quillmate

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "format/pdb_reader.h"
 #include "util/platform/user_interface.h"
@@ -92,16 +93,45 @@ class WithoutStatusLines : public ForwardingFrontEnd {
   void Status(const std::string&) override {}
 };
 
-// Another front end, counting the damaged places it is told: a run that went on past one
-// (a picture that cannot be drawn, left empty) ends partial.
-class DamageCount : public ForwardingFrontEnd {
+// Another front end, counting the damaged places and the values not carried across it is
+// told: a run that went on past one (a picture that cannot be drawn, left empty; a date
+// that does not read, left out) ends partial.
+class LossCount : public ForwardingFrontEnd {
  public:
   using ForwardingFrontEnd::ForwardingFrontEnd;
   void Damage(const ReadDamage& damage) override {
     ++told;
     ForwardingFrontEnd::Damage(damage);
   }
+  void NotCarried(const std::string& message) override {
+    ++told;
+    ForwardingFrontEnd::NotCarried(message);
+  }
   int told = 0;
+};
+
+// Another front end, keeping each value not carried across it is told in `list`: the
+// outcome of a run holds them.
+class NotCarriedList : public ForwardingFrontEnd {
+ public:
+  NotCarriedList(FrontEnd& inner, std::vector<std::string>& list)
+      : ForwardingFrontEnd(inner), list_(list) {}
+  void NotCarried(const std::string& message) override {
+    list_.push_back(message);
+    ForwardingFrontEnd::NotCarried(message);
+  }
+
+ private:
+  std::vector<std::string>& list_;
+};
+
+// Another front end for a run that may lose nothing (--strict): a damaged place or a value
+// not carried across fails the run there (error 5 naming it), before anything is written.
+class LossFails : public ForwardingFrontEnd {
+ public:
+  using ForwardingFrontEnd::ForwardingFrontEnd;
+  void Damage(const ReadDamage& damage) override;
+  void NotCarried(const std::string& message) override;
 };
 
 }  // namespace quillmate

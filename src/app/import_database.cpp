@@ -16,6 +16,7 @@
 #include "format/field_name_key.h"
 #include "format/field_types.h"
 #include "format/pdb_reader.h"
+#include "format/value_loss.h"
 #include "util/error.h"
 #include "util/file_names.h"
 #include "util/limits.h"
@@ -96,6 +97,17 @@ void ValueText(const Column& column, const FieldView* field, const std::string& 
   }
 }
 
+// Whether `text` holds a backslash and q, n or r (either case), which the classic data file
+// would read back as a quotation mark or a line break: the backslash itself is not escaped.
+bool HoldsEscapeLookalike(std::string_view text) {
+  for (std::size_t i = text.find('\\'); i != std::string_view::npos && i + 1 < text.size();
+       i = text.find('\\', i + 1)) {
+    const char letter = static_cast<char>(text[i + 1] | 0x20);
+    if (letter == 'q' || letter == 'n' || letter == 'r') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
@@ -109,8 +121,9 @@ std::vector<std::int32_t> ImportOutcome::SkippedRecords() const {
 }
 
 ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
-                             const ImportOptions& options, FrontEnd& front_end) {
+                             const ImportOptions& options, FrontEnd& given_front_end) {
   ImportOutcome outcome;
+  NotCarriedList front_end(given_front_end, outcome.not_carried);
   outcome.definition = definition;
   qmXDF& xdf = outcome.definition;
   FileWriteStep& write = options.write != nullptr ? *options.write : SystemFileWrite();
@@ -181,6 +194,7 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   const PdbReader::Checks layout_only{false, false};
   const std::string& data_filename = xdf.DataFilename();
   std::vector<std::string> row(columns.size());
+  const bool classic = options.format.format == DataFormat::kClassic;
   std::vector<const FieldView*> field_of_column(columns.size());
   reader.BeginPass();
   for (std::int32_t i = 1; i <= count; ++i) {
@@ -196,6 +210,15 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
       ValueText(columns[c], field_of_column[c], data_filename, i, options, settings, write, row[c]);
+      if (classic && data_columns.codes[c] != kDINK && HoldsEscapeLookalike(row[c])) {
+        front_end.NotCarried(
+            "'" + data_filename + "' line " + std::to_string(outcome.records_written + 1) +
+            ", record " + std::to_string(i) + ", field '" + ShownFieldName(data_columns.names[c]) +
+            "': value " + pdb::QuotedValue(row[c]) +
+            " holds a backslash and q, n or r, which the classic data file reads back as a "
+            "quotation mark or a line break; it is written as it stands (--format=csv or "
+            "--format=json carries it exactly)");
+      }
     }
     writer->Write(row);
     ++outcome.records_written;

@@ -35,9 +35,12 @@ struct ImportOutcome {
   // Every damaged place salvage found and every picture that cannot be decoded, in file
   // order.
   std::vector<ReadDamage> damage;
+  // Every value written otherwise than the database holds it (the classic data file cannot
+  // carry it), said with its place and what became of it.
+  std::vector<std::string> not_carried;
 
-  // Something was left out or empty.
-  bool Partial() const { return !damage.empty(); }
+  // Something was left out, empty or not carried across.
+  bool Partial() const { return !damage.empty() || !not_carried.empty(); }
   // The records left out, in file order.
   std::vector<std::int32_t> SkippedRecords() const;
 };

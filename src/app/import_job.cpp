@@ -33,24 +33,42 @@ std::string DataFileFor(const std::string& database, const std::string& output_f
   return output_folder.empty() ? folder + name : JoinPath(folder, name);
 }
 
+namespace {
+
+// The definition of the job's run: the one named, or for a database alone one that puts
+// the data file beside it (or into the output folder).
+qmXDF JobDefinition(const ImportJob& job, const Settings& settings) {
+  qmXDF xdf(settings);
+  if (UpperCase(ExtensionOf(job.input)) == ".PDB") {
+    xdf.SetPDBFilename(job.input);
+    xdf.SetDataFilename(DataFileFor(job.input, job.output_folder, job.format.format));
+  } else {
+    xdf.Load(job.input);
+    if (!job.output_folder.empty()) {
+      xdf.SetDataFilename(JoinPath(job.output_folder, FileNameOf(xdf.DataFilename())));
+    }
+  }
+  return xdf;
+}
+
+}  // namespace
+
+std::string ImportJobDataFile(const ImportJob& job, const Settings& settings) {
+  return JobDefinition(job, settings).DataFilename();
+}
+
 ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings) {
   SilentFrontEnd silent;
   return RunImportJob(job, settings, silent);
 }
 
-ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings, FrontEnd& front_end) {
+ImportJobResult RunImportJob(const ImportJob& job, const Settings& settings,
+                             FrontEnd& given_front_end) {
   ImportJobResult result;
+  LossFails strict_front_end(given_front_end);
+  FrontEnd& front_end = job.strict ? strict_front_end : given_front_end;
   try {
-    qmXDF xdf(settings);
-    if (UpperCase(ExtensionOf(job.input)) == ".PDB") {
-      xdf.SetPDBFilename(job.input);
-      xdf.SetDataFilename(DataFileFor(job.input, job.output_folder, job.format.format));
-    } else {
-      xdf.Load(job.input);
-      if (!job.output_folder.empty()) {
-        xdf.SetDataFilename(JoinPath(job.output_folder, FileNameOf(xdf.DataFilename())));
-      }
-    }
+    const qmXDF xdf = JobDefinition(job, settings);
     result.data_file = xdf.DataFilename();
     if (!job.output_folder.empty()) MakeOutputFolder(job.output_folder);
     ImportOptions options;

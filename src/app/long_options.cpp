@@ -1,5 +1,6 @@
 #include "app/long_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -103,6 +104,14 @@ void CheckCombination(const CommandOptions& options, bool output_given, bool job
   if (!imports && (options.salvage || options.save_definition || output_given)) {
     throw OptionError{"--salvage, --save-definition and --output go with -i or --batch"};
   }
+  if (options.strict && !imports && !(classic && exporting)) {
+    throw OptionError{"--strict goes with -i, -e or --batch"};
+  }
+  if (options.strict && options.salvage) {
+    throw OptionError{
+        "--strict and --salvage cannot be combined: one fails on what the other "
+        "leaves out"};
+  }
   if (options.json && options.mode != OptionMode::kInfo) {
     throw OptionError{"--json goes with --info"};
   }
@@ -127,11 +136,19 @@ bool UsesLongOptions(const std::vector<std::string>& args) {
 
 CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInterface& ui) {
   CommandOptions options;
+  // --help and --version answer whatever else the line holds, as GNU tools do: an unknown
+  // option or a wrong value beside them is not looked at.
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    options.mode = OptionMode::kHelp;
+    return options;
+  }
+  if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+    options.mode = OptionMode::kVersion;
+    return options;
+  }
   std::vector<std::string> classic;  // items read as the classic road reads them
   bool output_given = false;
   bool jobs_given = false;
-  bool help = false;
-  bool version = false;
   FormatGiven format;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -154,12 +171,8 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     const auto no_value = [&] {
       if (value) throw OptionError{name + " takes no value"};
     };
-    if (name == "--help") {
-      no_value();
-      help = true;
-    } else if (name == "--version") {
-      no_value();
-      version = true;
+    if (name == "--help" || name == "--version") {
+      throw OptionError{name + " takes no value"};  // bare, it was answered above
     } else if (name == "--info") {
       no_value();
       SetMode(options, OptionMode::kInfo, name);
@@ -175,6 +188,9 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
     } else if (name == "--salvage") {
       no_value();
       options.salvage = true;
+    } else if (name == "--strict") {
+      no_value();
+      options.strict = true;
     } else if (name == "--save-definition") {
       no_value();
       options.save_definition = true;
@@ -192,15 +208,6 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
       throw OptionError{"unknown option " + name};
     }
   }
-  // --help and --version answer whatever else the line holds, as GNU tools do.
-  if (help) {
-    options.mode = OptionMode::kHelp;
-    return options;
-  }
-  if (version) {
-    options.mode = OptionMode::kVersion;
-    return options;
-  }
   options.request = ReadRequestFromArgs(classic, ui);
   CheckCombination(options, output_given, jobs_given);
   CheckFormat(options, format);
@@ -209,12 +216,14 @@ CommandOptions ReadCommandOptions(const std::vector<std::string>& args, UserInte
 }
 
 std::string HelpText() {
-  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage] [--output DIR] [--save-definition]\n"
-         "                [--format=csv|json|jsonl [--no-bom] [--iso-dates]] [--pictures=png]\n"
-         "       duvoduvo -e FILE.xdf [--format=csv|json|jsonl]\n"
+  return "Usage: duvoduvo -i FILE.pdb | FILE.xdf [--salvage | --strict] [--output DIR]\n"
+         "                [--save-definition] [--format=csv|json|jsonl [--no-bom] [--iso-dates]]\n"
+         "                [--pictures=png]\n"
+         "       duvoduvo -e FILE.xdf [--strict] [--format=csv|json|jsonl]\n"
          "       duvoduvo --info [--json] FILE.pdb\n"
          "       duvoduvo --check FILE.pdb\n"
-         "       duvoduvo --batch [--jobs N] [--salvage] [--output DIR] [--save-definition]\n"
+         "       duvoduvo --batch [--jobs N] [--salvage | --strict] [--output DIR]\n"
+         "                [--save-definition]\n"
          "                FILE.pdb|FILE.xdf|FOLDER...\n"
          "       duvoduvo --help | --version\n"
          "Converts Palm databases of this product to text data files (pictures to .bmp) and\n"
@@ -228,6 +237,10 @@ std::string HelpText() {
          "      --salvage        import every record that reads whole and leave out the\n"
          "                       damaged ones (a picture that cannot be decoded leaves its field\n"
          "                       empty); each is listed on standard error; exit status 3\n"
+         "      --strict         a value that cannot be carried across as it stands (a date\n"
+         "                       that does not read, a word that is no truth value, a missing\n"
+         "                       picture ...) fails the run and nothing is written, instead of\n"
+         "                       being named on standard error with exit status 3\n"
          "      --save-definition  also write the definition (.xdf) beside the data file, to\n"
          "                       convert it back with -e\n"
          "      --info FILE      show what is inside a database and whether it can be\n"
@@ -255,8 +268,9 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 success; 1 failure (for --check: damage found; for --batch: a file\n"
          "failed); 2 nothing ran (no mode, no file name, or options that do not go together);\n"
-         "3 partial (--salvage left records out or pictures empty, or a picture could not\n"
-         "be decoded and its field was left empty).\n";
+         "3 partial (--salvage left records out or pictures empty, a picture could not be\n"
+         "decoded and its field was left empty, or a value could not be carried across as\n"
+         "it stands and was named on standard error).\n";
 }
 
 std::string ProgramVersionText() {

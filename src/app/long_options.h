@@ -20,6 +20,7 @@ struct CommandOptions {
   std::vector<std::string> files;  // every file name, in order (the batch converts them all)
   bool json = false;
   bool salvage = false;
+  bool strict = false;  // a value not carried across fails the run
   bool save_definition = false;
   std::string output_folder;
   int jobs = 0;          // 0: one per processor

@@ -10,6 +10,7 @@
 #include "app/import_job.h"
 #include "app/long_options.h"
 #include "app/run_messages.h"
+#include "app/settings_check.h"
 #include "app/start_up.h"
 #include "util/error.h"
 #include "util/settings.h"
@@ -19,14 +20,18 @@ namespace {
 
 // -i with long options: one import, told on standard error when it salvages.
 int RunImport(const CommandOptions& options, const Settings& settings, FrontEnd& front_end) {
-  const ImportJob job{options.request.file, options.output_folder, options.salvage,
-                      options.save_definition, options.format};
+  const ImportJob job{.input = options.request.file,
+                      .output_folder = options.output_folder,
+                      .salvage = options.salvage,
+                      .strict = options.strict,
+                      .save_definition = options.save_definition,
+                      .format = options.format};
   const ImportJobResult result = RunImportJob(job, settings, front_end);
   if (result.exit_status == kExitFailure) {
     ShowRunError(front_end, result.error);  // as the classic import reports it
     return kExitFailure;
   }
-  if (result.outcome.Partial()) {
+  if (!result.outcome.damage.empty()) {
     // The list again at the end, where it is not lost among the lines above.
     const std::size_t left_out = result.outcome.SkippedRecords().size();
     std::cerr << "duvoduvo: salvaged " << result.outcome.records_written << " of "
@@ -51,14 +56,23 @@ Settings SettingsOf(const CommandOptions& options) {
 }
 
 int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
+  if (options.mode == OptionMode::kHelp) {
+    std::cout << HelpText();
+    return kExitSuccess;
+  }
+  if (options.mode == OptionMode::kVersion) {
+    std::cout << ProgramVersionText();
+    return kExitSuccess;
+  }
   const Settings settings = SettingsOf(options);
+  if (const auto refusal = SettingsRefusal(
+          settings, options.codepage.empty() ? "DUVODUVO_CODEPAGE" : "--codepage")) {
+    throw OptionError{*refusal};
+  }
   switch (options.mode) {
     case OptionMode::kHelp:
-      std::cout << HelpText();
-      return kExitSuccess;
     case OptionMode::kVersion:
-      std::cout << ProgramVersionText();
-      return kExitSuccess;
+      break;
     case OptionMode::kInfo: {
       const DatabaseInfo info = InspectDatabase(options.request.file, settings);
       std::cout << (options.json ? InfoJson(info) : InfoText(info));
@@ -74,6 +88,7 @@ int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
       batch.inputs = options.files;
       batch.jobs = options.jobs;
       batch.salvage = options.salvage;
+      batch.strict = options.strict;
       batch.save_definition = options.save_definition;
       batch.output_folder = options.output_folder;
       batch.format = options.format;
@@ -83,11 +98,11 @@ int RunOptions(const CommandOptions& options, FrontEnd& front_end) {
     case OptionMode::kClassic:
       break;
   }
-  if (!options.request.IsComplete()) return kExitIncomplete;
+  if (!options.request.IsComplete()) return ReportIncompleteRequest(options.request);
   if (options.request.mode == RequestMode::kImport) {
     return RunImport(options, settings, front_end);
   }
-  return RunRequest(options.request, settings, front_end, options.format);
+  return RunRequest(options.request, settings, front_end, options.format, options.strict);
 }
 
 }  // namespace

@@ -27,6 +27,19 @@ void ApplyItem(Request& request, const std::string& item, bool is_switch, UserIn
 
 }  // namespace
 
+std::string IncompleteRequestText(const Request& request) {
+  switch (request.mode) {
+    case RequestMode::kImport:
+      return "-i needs a file: a Palm database (.pdb) or a definition file (.xdf)";
+    case RequestMode::kExport:
+      return "-e needs a definition file (.xdf)";
+    case RequestMode::kNone:
+      break;
+  }
+  if (request.file.empty()) return "nothing to convert: give -i or -e and a file";
+  return "no -i or -e for '" + request.file + "': -i imports a database, -e exports";
+}
+
 std::string UsageText() {
   return "DUVODUVO -i  filename.xdf\t=PDB to Text using XDF file\r"
          "DUVODUVO -i  filename.pdb\t=PDB to Text using NO XDF file\r"

@@ -21,6 +21,9 @@ struct Request {
   bool IsComplete() const { return mode != RequestMode::kNone && !file.empty(); }
 };
 
+// Why no conversion can run for an incomplete request: the mode or the file it lacks.
+std::string IncompleteRequestText(const Request& request);
+
 // The usage box's title and text (six lines joined by CR).
 inline constexpr const char* kUsageTitle = "Command Line Parameters";
 std::string UsageText();

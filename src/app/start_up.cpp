@@ -5,6 +5,7 @@
 #include "app/conversion_runs.h"
 #include "app/long_options.h"
 #include "app/option_road.h"
+#include "app/settings_check.h"
 #include "format/qm_xdf.h"
 #include "util/error.h"
 #include "util/file_names.h"
@@ -26,8 +27,13 @@ int WindowRoad(const std::function<int()>& window_road) {
 int CommandLineRoad(const std::function<Request()>& read_request, FrontEnd& front_end) {
   try {
     const Request request = read_request();
-    if (!request.IsComplete()) return kExitIncomplete;
-    return RunRequest(request, Settings::FromEnvironment(), front_end);
+    if (!request.IsComplete()) return ReportIncompleteRequest(request);
+    const Settings settings = Settings::FromEnvironment();
+    if (const auto refusal = SettingsRefusal(settings, "DUVODUVO_CODEPAGE")) {
+      std::cerr << "duvoduvo: " << *refusal << "\n";
+      return kExitIncomplete;
+    }
+    return RunRequest(request, settings, front_end);
   } catch (...) {
     return ReportEscapedError();
   }
@@ -41,9 +47,15 @@ int ReportEscapedError() {
   return kExitFailure;
 }
 
+int ReportIncompleteRequest(const Request& request) {
+  std::cerr << "duvoduvo: " << IncompleteRequestText(request) << "\n";
+  return kExitIncomplete;
+}
+
 int RunRequest(const Request& request, const Settings& settings, FrontEnd& given_front_end,
-               const FormatOptions& format) {
-  DamageCount front_end(given_front_end);
+               const FormatOptions& format, bool strict) {
+  LossFails strict_front_end(given_front_end);
+  LossCount front_end(strict ? strict_front_end : given_front_end);
   qmXDF xdf(settings);
   bool converted = false;
   switch (request.mode) {

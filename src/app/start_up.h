@@ -17,7 +17,7 @@ namespace quillmate {
 inline constexpr int kExitSuccess = 0;     // the requested conversion succeeded
 inline constexpr int kExitFailure = 1;     // it failed, or a definition could not be read
 inline constexpr int kExitIncomplete = 2;  // no conversion ran: no mode or no file argument
-inline constexpr int kExitPartial = 3;     // records left out (--salvage) or pictures empty
+inline constexpr int kExitPartial = 3;     // something left out, emptied or not carried
 
 // `args` are the program's arguments as the shell split them (POSIX rules). With none, the
 // window road runs (`window_road`, when this build has a window). Messages go to
@@ -35,10 +35,14 @@ int MainFromArgumentText(const std::string& argument_text, const std::function<i
 // description") and returns kExitFailure.
 int ReportEscapedError();
 
+// Says on standard error what the incomplete `request` lacks and returns kExitIncomplete.
+int ReportIncompleteRequest(const Request& request);
+
 // Runs the conversion of a complete request with `settings`, telling `front_end`, and
 // returns its exit status (partial when the run told damage it went on past, a picture it
-// could not draw); `format` is the data file's form (the long options').
+// could not draw, or a value it could not carry across); `format` is the data file's form
+// (the long options'). `strict`: any such loss fails the run instead, before it writes.
 int RunRequest(const Request& request, const Settings& settings, FrontEnd& front_end,
-               const FormatOptions& format = {});
+               const FormatOptions& format = {}, bool strict = false);
 
 }  // namespace quillmate

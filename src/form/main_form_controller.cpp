@@ -1,11 +1,12 @@
 #include "form/main_form_controller.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/run_messages.h"
+#include "app/settings_check.h"
 #include "form/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
@@ -303,8 +304,10 @@ void QLMTController::OpenDefinitionFile(const std::string& path) {
         EqualsIgnoringAsciiCase(xdf.PDBFilename(), loaded_pdb)) {
       xdf.IsChanged = false;
     }
-  } catch (const std::exception&) {
-    Inform(path + " is not a valid XDF file");
+  } catch (...) {
+    // The box's first line as it always was, then the cause (a picture, a database, a
+    // file cut short ...), which a user cannot guess.
+    Inform(path + " is not a valid XDF file\r" + DescribeCurrentException().description);
     ResetForm();
   }
 }
@@ -370,6 +373,11 @@ void QLMTController::ConvertNow() {
       CurrentXDF_->SetDataFilename(state_.txtDestFilename.text);
     }
     const std::string pdb = CurrentXDF_->PDBFilename();
+    if (FolderExists(pdb)) {
+      Inform("This is a folder, not a Palm database.\rFolder: " + pdb);
+      gAddStatus("Folder, not a database: " + FileNameOf(pdb));
+      return;
+    }
     if (!OrdinaryFileExists(pdb)) {
       Inform("The Database file was not found.\rFile: " + pdb);
       gAddStatus("File not found: " + FileNameOf(pdb));
@@ -383,6 +391,14 @@ void QLMTController::ConvertNow() {
       gAddStatus("File not found: " + FileNameOf(data));
       return;
     }
+  }
+
+  // Settings that would spoil every value (DUVODUVO_CODEPAGE, the date and time patterns)
+  // are refused before anything is written, as on the command line.
+  if (const std::optional<std::string> refusal = SettingsRefusal(settings_, "DUVODUVO_CODEPAGE")) {
+    gAddStatus(*refusal);
+    ui_.MessageBox(*refusal, MsgIcon::kStop, MsgButtons::kOk, kRunErrorTitle);
+    return;
   }
 
   StateChanged();

@@ -15,13 +15,23 @@ namespace quillmate {
 
 class ClassicTextRecordReader : public DataRecordReader {
  public:
-  // `bytes` are in `code_page` and outlive the reader.
-  ClassicTextRecordReader(std::string_view bytes, const DataColumns& columns,
-                          const CodePage& code_page);
+  // `bytes` are in `code_page` (UTF-8 when they begin with its byte-order mark) and
+  // outlive the reader; `path` is named in errors. Each record is one line of exactly one
+  // value per column: a line of more or fewer values, or a quotation mark inside a value,
+  // is error 5 naming the line, as reading on would shift values into other records.
+  ClassicTextRecordReader(std::string_view bytes, const std::string& path,
+                          const DataColumns& columns, const CodePage& code_page);
   bool Next(std::vector<std::string_view>& values) override;
   std::size_t Line() const override;
 
  private:
+  // The line on which the text at `position` stands (1-based).
+  std::size_t LineAt(std::size_t position) const;
+  [[noreturn]] void FailOnLine(std::size_t position, const std::string& reason) const;
+  // After the value of `column` (0-based), read: checks what followed it.
+  void CheckSeparator(std::size_t column, std::size_t value_start);
+
+  std::string path_;
   TextDataReader reader_;
   std::vector<bool> escaped_;             // by column: the value's escapes are undone
   std::vector<std::string> unescaped_;    // by column: room for a value with escapes undone

@@ -27,7 +27,7 @@ constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 CsvRecordReader::CsvRecordReader(std::string_view bytes, const std::string& path,
                                  const DataColumns& columns, const RegionalSettings& regional)
-    : path_(path), codes_(columns.codes), regional_(regional) {
+    : path_(path), columns_(columns), codes_(columns.codes), regional_(regional) {
   text_ = Utf8DataFileText(bytes, path);
   for (const std::string& name : columns.names) names_.push_back(ShownFieldName(name));
   std::vector<std::string> header;
@@ -94,7 +94,7 @@ void CsvRecordReader::MatchColumns(const std::vector<std::string>& header) {
   for (std::size_t j = 0; j < names_.size(); ++j) {
     bool found = false;
     for (std::size_t k = 0; k < header.size() && !found; ++k) {
-      if (!taken[k] && header[k] == names_[j]) {
+      if (!taken[k] && columns_.Names(j, header[k])) {
         order_[j] = k;
         taken[k] = found = true;
       }

@@ -31,6 +31,7 @@ class CsvRecordReader : public DataRecordReader {
   [[noreturn]] void Fail(const std::string& reason) const;
 
   std::string path_;
+  DataColumns columns_;
   std::vector<std::string> names_;  // as the header shows them
   std::vector<std::int32_t> codes_;
   RegionalSettings regional_;

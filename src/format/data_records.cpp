@@ -9,6 +9,11 @@
 
 namespace quillmate {
 
+bool DataColumns::Names(std::size_t j, std::string_view shown) const {
+  if (shown == ShownFieldName(names[j])) return true;
+  return j < spellings.size() && !spellings[j].empty() && shown == spellings[j];
+}
+
 // The one place that tells the forms apart.
 std::unique_ptr<DataRecordReader> OpenDataRecordReader(const FormatOptions& format,
                                                        std::string_view bytes,
@@ -25,7 +30,7 @@ std::unique_ptr<DataRecordReader> OpenDataRecordReader(const FormatOptions& form
     case DataFormat::kClassic:
       break;
   }
-  return std::make_unique<ClassicTextRecordReader>(bytes, columns, settings.code_page);
+  return std::make_unique<ClassicTextRecordReader>(bytes, path, columns, settings.code_page);
 }
 
 std::unique_ptr<DataRecordWriter> CreateDataRecordWriter(const FormatOptions& format,

@@ -27,6 +27,12 @@ class FileWriteStep;
 struct DataColumns {
   std::vector<std::string> names;
   std::vector<std::int32_t> codes;
+  // The names as the definition file spells them, which may be longer than four (empty:
+  // as `names`); a header or record may use either form.
+  std::vector<std::string> spellings = {};
+
+  // Whether `shown` names column `j`: its name without padding, or its spelling.
+  bool Names(std::size_t j, std::string_view shown) const;
 };
 
 // Gives a data file's records one after another. Values are the classic text of each

@@ -4,16 +4,19 @@
 #include <optional>
 
 #include "format/field_types.h"
+#include "util/truth_words.h"
 #include "util/variant.h"
 
 namespace quillmate {
 namespace {
 
-// An icon number is written as a JSON number when its text is a whole number.
+// An icon number is written as a JSON number when its text is a whole number written as
+// JSON writes it back ("007" stays text, so it comes back as it went).
 std::optional<std::int64_t> WholeNumber(const std::string& text) {
   std::int64_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  if (std::to_string(number) != text) return {};
   return number;
 }
 
@@ -22,7 +25,10 @@ nlohmann::ordered_json JsonValue(std::int32_t code, const std::string& text,
   if (text.empty()) return nullptr;
   switch (code) {
     case kBoolean:
-      return text == "TRUE";
+      // Only the truth words become JSON Booleans; any other text stays as it is.
+      if (IsTrueWord(text)) return true;
+      if (IsFalseWord(text)) return false;
+      return text;
     case kDIcon:
       if (const auto number = WholeNumber(text)) return *number;
       return text;
@@ -49,7 +55,7 @@ std::string JsonRecordText(const std::vector<std::string>& shown_names,
 
 JsonRecordColumns::JsonRecordColumns(const std::string& path, const DataColumns& columns,
                                      const RegionalSettings& regional)
-    : path_(path), codes_(columns.codes), regional_(regional) {
+    : path_(path), columns_(columns), codes_(columns.codes), regional_(regional) {
   for (const std::string& name : columns.names) names_.push_back(ShownFieldName(name));
 }
 
@@ -59,7 +65,7 @@ void JsonRecordColumns::Fail(const std::string& reason) const {
 
 std::size_t JsonRecordColumns::ColumnOf(const std::string& key, std::size_t record) const {
   for (std::size_t j = 0; j < names_.size(); ++j) {
-    if (names_[j] == key) return j;
+    if (columns_.Names(j, key)) return j;
   }
   Fail("record " + std::to_string(record) + " has '" + key +
        "', which is no field of the definition");

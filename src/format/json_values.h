@@ -43,6 +43,7 @@ class JsonRecordColumns {
 
  private:
   std::string path_;
+  DataColumns columns_;
   std::vector<std::string> names_;
   std::vector<std::int32_t> codes_;
   RegionalSettings regional_;

@@ -48,6 +48,11 @@ inline constexpr std::size_t kFieldDescriptorSize = 8;
 inline constexpr std::size_t kDescriptorNameOffset = 0;
 inline constexpr std::size_t kDescriptorCodeOffset = 4;
 inline constexpr std::size_t kDescriptorSizeOffset = 6;
+// The largest record the handheld can hold: a record is one Memory Manager chunk, and
+// Palm OS allocates chunks of at most memMaxChunkAllocSize = 0xFFFF - 30 = 65505 bytes
+// (MemoryMgr.h of the Palm OS 3.0 SDK; the Palm OS Reference's MemPtrNew: "chunks range in
+// size from 1 byte to slightly less than 64KB").
+inline constexpr std::size_t kMostRecordBytes = 0xFFFF - 30;
 
 // Calendar constants. Field values count days from 1899-12-30; the file counts days and
 // seconds from 1904-01-01.

@@ -9,6 +9,7 @@
 #include "format/field_data.h"
 #include "format/field_name_key.h"
 #include "format/field_types.h"
+#include "format/file_kind.h"
 #include "format/pdb_layout.h"
 #include "format/pdb_text.h"
 #include "util/byte_order.h"
@@ -46,10 +47,21 @@ PdbReader::PdbReader(std::span<const std::uint8_t> bytes, std::string display_na
 }
 
 FileBytes PdbReader::ReadFile(const std::string& path) {
+  if (FolderExists(path)) Raise(err::kPathFileAccess, path + " is a folder, not a Palm database");
   if (!OrdinaryFileExists(path)) {
+    // A device or a pipe is there but is no file: reading says so (error 75).
+    try {
+      static_cast<void>(ReadFileBytes(path));
+    } catch (const QmError& error) {
+      if (error.Number() != err::kFileNotFound) throw;
+    }
     Raise(kReaderFileNotFound, "File not found: " + path, kReaderErrorSource);
   }
-  return ReadFileBytes(path);
+  FileBytes contents = ReadFileBytes(path);
+  if (const auto reason = NotADatabase(contents.Bytes(), path)) {
+    Raise(err::kTypeMismatch, *reason);
+  }
+  return contents;
 }
 
 void PdbReader::Damaged(const std::string& where) const {
@@ -255,8 +267,9 @@ void PdbReader::CheckValues(std::int32_t i) {
 // each distinct one is converted from the code page, and its key made, once.
 const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes,
                                                     std::size_t position) {
-  std::uint32_t stored = 0;
-  for (std::uint8_t b : bytes) stored = stored << 8 | b;
+  // A descriptor's name is its 4 bytes, read as one number.
+  static_assert(kCodeWidth == 4);
+  const std::uint32_t stored = ReadBigEndianU32(bytes, 0);
   // Records mostly repeat the names in the same order: the name the same position had in
   // the last record is tried first.
   if (position < name_at_position_.size()) {

@@ -75,7 +75,8 @@ class PdbReader {
   PdbReader(std::span<const std::uint8_t> bytes, std::string display_name,
             const CodePage& code_page);
 
-  // The file at `path`, read whole; error 1 "File not found: " when it does not exist.
+  // The file at `path`, read whole; error 1 "File not found: " when it does not exist, 75
+  // for a folder or a device, 13 when it is plainly no database (a picture, text).
   static FileBytes ReadFile(const std::string& path);
 
   const PdbHeader& Header() const { return header_; }

@@ -85,30 +85,46 @@ class RecordBodies {
   std::vector<std::vector<std::uint8_t>> blocks_;
 };
 
-// The name bytes of the field descriptors. Records mostly repeat the same names at the
-// same positions, so each position keeps its last name's bytes instead of converting the
-// name to the code page again.
+// The name bytes of the field descriptors. Records mostly repeat the definition's few names
+// at the same positions, though not always (empty fields are left out), so the bytes of the
+// names met are kept, and each position remembers the name it had last, instead of
+// converting each name to the code page again.
 class DescriptorNames {
  public:
   void Put(std::span<std::uint8_t> destination, std::size_t position, std::string_view name,
            const CodePage& code_page) {
-    if (position >= known_.size()) known_.resize(position + 1);
-    Known& known = known_[position];
-    if (!known.made || known.name != name) {
-      known.name = name;
-      PutFixedText(known.bytes, name, code_page);
-      known.made = true;
-    }
-    std::copy(known.bytes.begin(), known.bytes.end(), destination.begin());
+    if (position >= last_at_.size()) last_at_.resize(position + 1, kNone);
+    std::size_t& last = last_at_[position];
+    if (last == kNone || known_[last].name != name) last = Find(name, code_page);
+    const std::array<std::uint8_t, kCodeWidth>& bytes =
+        last == kNone ? scratch_.bytes : known_[last].bytes;
+    std::copy(bytes.begin(), bytes.end(), destination.begin());
   }
 
  private:
   struct Known {
     std::string name;
-    std::array<std::uint8_t, kCodeWidth> bytes{};
-    bool made = false;
+    std::array<std::uint8_t, kCodeWidth> bytes;
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Names without end (a caller naming every field anew) are converted every time.
+  static constexpr std::size_t kMostKept = 64;
+
+  // The index of `name` among the names kept, kept now if it is new; kNone when no more are
+  // kept, with its bytes in scratch_.
+  std::size_t Find(std::string_view name, const CodePage& code_page) {
+    for (std::size_t i = 0; i < known_.size(); ++i) {
+      if (known_[i].name == name) return i;
+    }
+    Known& made = known_.size() < kMostKept ? known_.emplace_back() : scratch_;
+    made.name = name;
+    PutFixedText(made.bytes, name, code_page);
+    return &made == &scratch_ ? kNone : known_.size() - 1;
+  }
+
   std::vector<Known> known_;
+  Known scratch_;
+  std::vector<std::size_t> last_at_;
 };
 
 }  // namespace
@@ -177,10 +193,11 @@ std::int16_t PdbWriter::EndField() {
   return static_cast<std::int16_t>(size);
 }
 
-void PdbWriter::EndRecord() {
+std::size_t PdbWriter::EndRecord() {
   State& s = *state_;
   s.body_sizes.push_back(static_cast<std::uint32_t>(s.body));
   s.length += s.body;
+  return s.body;
 }
 
 void PdbWriter::AddRecord(std::span<const Field> fields) {

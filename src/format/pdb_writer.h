@@ -46,8 +46,8 @@ class PdbWriter {
   // Ends the field whose data was appended (error 6 when it exceeds 32767 bytes) and
   // returns its size, padding excluded.
   std::int16_t EndField();
-  // Ends the record; every field begun must have ended.
-  void EndRecord();
+  // Ends the record and returns its size in bytes; every field begun must have ended.
+  std::size_t EndRecord();
   // A whole record at once: each field's name, code and data.
   struct Field {
     std::string_view name;

@@ -1,14 +1,17 @@
 #include "format/qm_xdf.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "format/file_kind.h"
 #include "format/four_characters.h"
 #include "format/text_data_file.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
+#include "util/platform/files.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
 
@@ -57,6 +60,33 @@ std::int16_t WholeNumber16(double value) {
   Raise(error.Number(), error.Description() + " (" + what + " '" + path + "')", error.Source());
 }
 
+// The file's bytes; a file that is not text (a database, a picture) is refused here with
+// what it is, since read as a definition it would name files of no name.
+FileBytes ReadDefinitionBytes(const std::string& path) {
+  FileBytes bytes;
+  try {
+    bytes = ReadFileBytes(path, kMaxDefinitionBytes);
+  } catch (const QmError& error) {
+    RaiseNamingFile(error, "definition file", path);
+  }
+  if (const auto reason = NotADefinition(bytes.Bytes(), path)) {
+    Raise(bytes.Size() == 0 ? err::kInputPastEnd : err::kTypeMismatch, *reason);
+  }
+  return bytes;
+}
+
+// The sixth value counts the fields. A value without a digit shows a file of another kind,
+// most often a data file given in place of its definition; an empty one still means none.
+void RefuseCountThatIsNoNumber(const std::string& count_text) {
+  if (std::any_of(count_text.begin(), count_text.end(),
+                  [](char c) { return c >= '0' && c <= '9'; }) ||
+      TrimBlanks(count_text).empty()) {
+    return;
+  }
+  Raise(err::kTypeMismatch, "The number of fields (the sixth value) is '" + count_text +
+                                "', which is no number: this is not a definition file");
+}
+
 }  // namespace
 
 void qmXDF::SetDataFilename(const std::string& value) {
@@ -78,6 +108,7 @@ void qmXDF::SetNumFields(std::int16_t value) {
   if (value < 0) Raise(err::kSubscript, "The number of fields cannot be negative");
   if (value == 0) return;
   field_names_.assign(static_cast<std::size_t>(value), std::string());
+  field_spellings_.assign(static_cast<std::size_t>(value), std::string());
   field_types_.assign(static_cast<std::size_t>(value), 0);
   IsChanged = true;
 }
@@ -94,6 +125,12 @@ void qmXDF::SetFieldNames(int index, const std::string& value) {
     Raise(err::kSubscript);
   }
   field_names_[static_cast<std::size_t>(index - 1)] = FourCharacters(value, settings_.code_page);
+  field_spellings_[static_cast<std::size_t>(index - 1)] = value;
+}
+
+const std::string& qmXDF::FieldSpelling(int index) const {
+  FieldNames(index);  // checks the index
+  return field_spellings_[static_cast<std::size_t>(index - 1)];
 }
 
 std::int16_t qmXDF::FieldTypes(int index) const {
@@ -112,9 +149,9 @@ void qmXDF::SetFieldTypes(int index, std::int16_t value) {
 
 void qmXDF::Load(const std::string& NewFilename) {
   Filename = NewFilename;
+  const FileBytes bytes = ReadDefinitionBytes(Filename);
   try {
-    TextDataReader reader =
-        TextDataReader::FromFile(Filename, settings_.code_page, kMaxDefinitionBytes);
+    TextDataReader reader(bytes.Text(), settings_.code_page);
     SetDataFilename(reader.ReadValue());
     SetPDBFilename(reader.ReadValue());
     DatabaseName = reader.ReadValue();
@@ -122,6 +159,7 @@ void qmXDF::Load(const std::string& NewFilename) {
     CreatorID = reader.ReadValue();
 
     const std::string count_text = reader.ReadValue();
+    RefuseCountThatIsNoNumber(count_text);
     const std::int16_t count = WholeNumber16(LeadingNumber(count_text));
     if (count < 0) {
       Raise(err::kSubscript, "The number of fields, " + std::to_string(count) + ", is negative");

@@ -34,6 +34,8 @@ class qmXDF {
   void SetNumFields(std::int16_t value);                    // non-zero: fresh arrays, IsChanged
   const std::string& FieldNames(int index) const;           // 1..NumFields, else error 9
   void SetFieldNames(int index, const std::string& value);  // NUL-padded, cut to 4
+  // The name as it was given (the definition file may spell it longer than four).
+  const std::string& FieldSpelling(int index) const;
   std::int16_t FieldTypes(int index) const;
   void SetFieldTypes(int index, std::int16_t value);
 
@@ -47,6 +49,7 @@ class qmXDF {
   std::string pdb_filename_;
   std::int16_t num_fields_ = 0;
   std::vector<std::string> field_names_;
+  std::vector<std::string> field_spellings_;
   std::vector<std::int16_t> field_types_;
 };
 

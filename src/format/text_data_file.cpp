@@ -1,5 +1,8 @@
 #include "format/text_data_file.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "util/error.h"
@@ -39,11 +42,15 @@ namespace {
 // Appends `value` with the escapes of EscapeValue; runs without a special character are
 // copied whole.
 void AppendEscaped(std::string& out, std::string_view value) {
+  // One look-up per byte: this runs over every byte of every value written.
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    escaped['"'] = escaped['\n'] = escaped['\r'] = true;
+    return escaped;
+  }();
   for (;;) {
     std::size_t run = 0;
-    while (run < value.size() && value[run] != '"' && value[run] != '\n' && value[run] != '\r') {
-      ++run;
-    }
+    while (run < value.size() && !kEscaped[static_cast<unsigned char>(value[run])]) ++run;
     out.append(value.substr(0, run));
     if (run == value.size()) return;
     out += value[run] == '"' ? "\\q" : value[run] == '\n' ? "\\n" : "\\r";
@@ -140,14 +147,33 @@ TextDataReader::TextDataReader(FileBytes plain_ascii_file)
 
 namespace {
 
+bool IsPlainByte(unsigned char b) {
+  return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+}
+
 // Tab, line ends and the printable ASCII characters: what most data files hold throughout.
+// Looked at eight bytes at a time, as this reads the whole file: a word with no byte below
+// the blank, no DEL and no byte of 0x80 or more is plain; any other word, the one with a
+// line end among them, is looked at byte by byte.
 bool IsPlainAscii(std::string_view bytes) {
-  bool plain = true;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    plain &= (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t below_blank = (word - 0x20 * kOnes) & ~word & kHighBits;
+    const std::uint64_t not_del = word ^ (0x7F * kOnes);
+    const std::uint64_t del = (not_del - kOnes) & ~not_del & kHighBits;
+    if (((word & kHighBits) | below_blank | del) == 0) continue;
+    for (std::size_t k = at; k < at + 8; ++k) {
+      if (!IsPlainByte(static_cast<unsigned char>(bytes[k]))) return false;
+    }
   }
-  return plain;
+  for (; at < bytes.size(); ++at) {
+    if (!IsPlainByte(static_cast<unsigned char>(bytes[at]))) return false;
+  }
+  return true;
 }
 
 // The code page reads every plain ASCII byte as that same character, whatever comes before
@@ -207,18 +233,22 @@ bool TextDataReader::AtEnd() const {
 }
 
 void TextDataReader::ConsumeSeparator() {
+  last_separator_ = Separator::kEnd;
   if (pos_ >= text_.size()) return;
   const char c = text_[pos_];
   if (c == ',') {
     ++pos_;
     at_line_start_ = false;
+    last_separator_ = Separator::kComma;
   } else if (c == '\r') {
     ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
     at_line_start_ = true;
+    last_separator_ = Separator::kLineEnd;
   } else if (c == '\n') {
     ++pos_;
     at_line_start_ = true;
+    last_separator_ = Separator::kLineEnd;
   }
 }
 
@@ -232,12 +262,18 @@ std::string_view TextDataReader::ReadValueView() {
 
   const std::string_view text = text_;
   std::string_view value;
+  skipped_after_quote_ = {};
   if (text[pos_] == '"') {
     const std::size_t close = text.find('"', pos_ + 1);
     if (close == std::string_view::npos) Raise(err::kInputPastEnd);
     value = text.substr(pos_ + 1, close - pos_ - 1);
     pos_ = text.find_first_of(",\r\n", close + 1);
     if (pos_ == std::string_view::npos) pos_ = text.size();
+    std::size_t first = close + 1;
+    std::size_t last = pos_;
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    skipped_after_quote_ = text.substr(first, last - first);
   } else {
     std::size_t end = text.find_first_of(",\r\n", pos_);
     if (end == std::string_view::npos) end = text.size();

@@ -110,6 +110,13 @@ class TextDataReader {
   // Bytes not yet read (of the UTF-8 text).
   std::size_t RemainingBytes() const { return text_.size() - pos_; }
 
+  // What ended the value last read: a comma, a line end, or the end of the text.
+  enum class Separator { kComma, kLineEnd, kEnd };
+  Separator LastSeparator() const { return last_separator_; }
+  // What stood between the closing quote of the value last read and its separator, blanks
+  // taken off (a quotation mark inside a value ends it there); empty for most values.
+  std::string_view SkippedAfterQuote() const { return skipped_after_quote_; }
+
  private:
   // Where the next value begins: blanks skipped, and empty lines where a line begins.
   std::size_t NextValueStart(bool& line_start) const;
@@ -122,6 +129,8 @@ class TextDataReader {
   std::string_view text_;  // the one of the two that holds the text
   std::size_t pos_ = 0;
   bool at_line_start_ = true;
+  Separator last_separator_ = Separator::kEnd;
+  std::string_view skipped_after_quote_;
 };
 
 }  // namespace quillmate

@@ -207,7 +207,8 @@ std::vector<Row> Rows() {
         {"data.txt", "\"a\",\"\"\r\n\"b\"\r\n"}},
        {"-e", "d.xdf"},
        1,
-       "Error in Line 2\nErr=Input past end of file (62)"},
+       "Error in Line 2\nErr=The data file 'data.txt' cannot be read: line 2 holds 1 of the 2 "
+       "values the definition's columns call for (5)"},
       {"picture file that is no picture",
        {{"d.xdf", Definition("data.txt", picture_fields, "2")},
         {"data.txt", "\"a\",\"p.bmp\"\r\n"},
@@ -251,7 +252,11 @@ std::vector<Row> Rows() {
        1,
        "Err=Overflow (6)"},
       {"unknown switch", {}, {"-x", "file.pdb"}, 2, "Command Line Parameters: DUVODUVO -i"},
-      {"no file argument", {}, {"-i"}, 2, ""},
+      {"no file argument",
+       {},
+       {"-i"},
+       2,
+       "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)"},
   };
 }
 

@@ -288,13 +288,15 @@ TEST_F(ConversionRunTest, ExportFailuresNameTheLineAndWriteNoDatabase) {
     int fields;
     std::string box;
   };
+  const std::string data = folder_.File("in.txt");
   const std::vector<Case> cases = {
       {"last line one value short", "\"a\",\"b\"\r\n\"c\"\r\n", 2,
-       "Error in Line 2\rErr=Input past end of file (62)"},
+       "Error in Line 2\rErr=The data file '" + data +
+           "' cannot be read: line 2 holds 1 of the 2 values the definition's columns call for "
+           "(5)"},
       {"only value of the first record missing", "\"a\",", 2,
        "Error in Line 1\rErr=Input past end of file (62)"},
   };
-  const std::string data = folder_.File("in.txt");
   const std::string pdb = folder_.File("out.pdb");
   for (const auto& c : cases) {
     WriteBytes(data, c.text);

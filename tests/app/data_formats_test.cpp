@@ -267,7 +267,10 @@ TEST(DataFormats, ColumnsInAnyOrderWithNamesAndTextInTheCodePage) {
           std::string(" --format=") + form.format + " --codepage=" + c.code_page;
       const auto exported =
           testing::RunShell(folder, "DUVODUVO_CODEPAGE=ISO-8859-5 \"$QM\" -e d.xdf" + options);
-      ASSERT_EQ(exported.exit_code, 0) << exported.err;
+      // The last character is one the code page lacks: stored as '?', named, partial.
+      ASSERT_EQ(exported.exit_code, 3) << exported.err;
+      EXPECT_NE(exported.err.find("cannot hold; each is stored as '?'"), std::string::npos)
+          << exported.err;
       const std::string pdb = ReadBytes(folder.File("out.pdb"));
       EXPECT_NE(pdb.find(c.name), std::string::npos) << "the field name in the code page";
       EXPECT_NE(pdb.find(c.stored + '\0'), std::string::npos) << "the value in the code page";

@@ -77,5 +77,20 @@ TEST_F(PlainAsciiFile, KeepsTheBytesInTheUsualCodePage) {
             (Reading{{"a b", "c\\qd", "7", "x"}, 0}));
 }
 
+TEST_F(PlainAsciiFile, ConvertsAFileWithOneByteBeyondAsciiWhereverItLies) {
+  // The check looks at eight bytes at a time: the byte must be found in every lane.
+  const CodePage page = CodePage::Named("CP1252");
+  const std::string plain = "\"abcdefghijklmnopqrstuvwxyz\",1\r\n";
+  for (std::size_t at = 1; at + 1 < plain.find("\",1"); ++at) {
+    std::string content = plain;
+    content[at] = '\xE9';
+    SCOPED_TRACE("byte at " + std::to_string(at));
+    EXPECT_EQ(ReadAll(TextDataReader(content, page)),
+              ReadAll(TextDataReader(page.FromAnsi(content))));
+    EXPECT_NE(ReadAll(TextDataReader(content, page)).values.at(0).find("\xC3\xA9"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace quillmate

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -29,15 +30,21 @@ const char* const kUsageOnConsole =
 TEST(Program, UnknownSwitchPrintsTheUsageToStandardErrorAndExitsTwo) {
   const RunResult result = RunProgram({"-x"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, kUsageOnConsole);
+  EXPECT_EQ(result.err, std::string(kUsageOnConsole) +
+                            "duvoduvo: nothing to convert: give -i or -e and a file\n");
   EXPECT_EQ(result.out, "");
 }
 
-TEST(Program, ModeWithoutFileExitsTwoSilently) {
-  for (const char* arg : {"-i", "-e", "-I"}) {
+TEST(Program, ModeWithoutFileExitsTwoSayingWhatIsMissing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"-i", "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)\n"},
+      {"-I", "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)\n"},
+      {"-e", "duvoduvo: -e needs a definition file (.xdf)\n"},
+  };
+  for (const auto& [arg, message] : cases) {
     const RunResult result = RunProgram({arg});
     EXPECT_EQ(result.exit_code, 2) << arg;
-    EXPECT_EQ(result.err, "") << arg;
+    EXPECT_EQ(result.err, message) << arg;
   }
 }
 
@@ -48,7 +55,8 @@ TEST(Program, FileWithoutModeExitsTwo) {
 TEST(Program, TwoUnknownSwitchesPrintTheUsageTwice) {
   const RunResult result = RunProgram({"-x", "-?"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, std::string(kUsageOnConsole) + kUsageOnConsole);
+  EXPECT_EQ(result.err, std::string(kUsageOnConsole) + kUsageOnConsole +
+                            "duvoduvo: nothing to convert: give -i or -e and a file\n");
 }
 
 }  // namespace

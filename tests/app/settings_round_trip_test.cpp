@@ -52,6 +52,8 @@ struct Case {
   std::string columns;        // the definition's field line
   int column_count;
   std::string data;  // the data file, in the code page
+  // The export's exit status: 3 (partial) when a name is cut, which it names.
+  int export_status;
 };
 
 std::vector<Case> Cases() {
@@ -73,7 +75,8 @@ std::vector<Case> Cases() {
        "\"" + name_1251 + "\",0,\"" + text_1251 + "\",0,\"Day\",2",
        3,
        "\"\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0\",\"\xA8\xEB\xEA\xE0\",\"3/14/2024\"\r\n"
-       "\"\xC0\xE1\xE2\",\"\",\"12/31/1999\"\r\n"},
+       "\"\xC0\xE1\xE2\",\"\",\"12/31/1999\"\r\n",
+       3},
       {"CP932",
        {"DUVODUVO_CODEPAGE=CP932"},
        Repeat(word_932, 16),
@@ -84,7 +87,8 @@ std::vector<Case> Cases() {
        // a backslash (0x5C) in Shift_JIS.
        "\"\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\",\"3/14/2024\","
        "\"TRUE\"\r\n"
-       "\"\x95\x5C\",\"\",\"\"\r\n"},
+       "\"\x95\x5C\",\"\",\"\"\r\n",
+       3},
       {"day.month.year and a 24-hour clock",
        {"DUVODUVO_SHORT_DATE=dd.MM.yyyy", "DUVODUVO_LONG_TIME=HH:mm"},
        "Termine",
@@ -93,7 +97,8 @@ std::vector<Case> Cases() {
        4,
        "\"Zahnarzt\",\"14.03.2024\",\"09:30\",\"13.03.2024 18:00\"\r\n"
        "\"Silvester\",\"31.12.1999\",\"23:59\",\"\"\r\n"
-       "\"Neujahr\",\"01.01.2000\",\"00:00\",\"01.01.2000 00:05\"\r\n"},
+       "\"Neujahr\",\"01.01.2000\",\"00:00\",\"01.01.2000 00:05\"\r\n",
+       0},
   };
 }
 
@@ -105,7 +110,7 @@ TEST(SettingsRoundTrip, ExportAndImportGiveTheSameDataFileBack) {
     WriteBytes(folder.File("out.xdf"),
                Definition("data.txt", "out.pdb", c.database_name, c.columns, c.column_count));
     const RunResult exported = RunWith(folder, c.environment, {"-e", "out.xdf"});
-    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    ASSERT_EQ(exported.exit_code, c.export_status) << exported.err;
 
     const std::string database = ReadBytes(folder.File("out.pdb"));
     ASSERT_GE(database.size(), 78u);
@@ -129,7 +134,8 @@ TEST(SettingsRoundTrip, ADatabaseAloneImportsInItsCodePage) {
   WriteBytes(folder.File("data.txt"), "\"\x93\xFA\x96\x7B\"\r\n");
   WriteBytes(folder.File("out.xdf"),
              Definition("data.txt", "out.pdb", "x", "\"" + memo_932 + "\",0", 1));
-  ASSERT_EQ(RunWith(folder, {"DUVODUVO_CODEPAGE=CP932"}, {"-e", "out.xdf"}).exit_code, 0);
+  // The column's name is cut to the four bytes a database keeps, which is named: partial.
+  ASSERT_EQ(RunWith(folder, {"DUVODUVO_CODEPAGE=CP932"}, {"-e", "out.xdf"}).exit_code, 3);
   const RunResult imported = RunWith(folder, {"DUVODUVO_CODEPAGE=CP932"}, {"-i", "out.pdb"});
   ASSERT_EQ(imported.exit_code, 0) << imported.err;
   EXPECT_EQ(ReadBytes(folder.File("out.txt")), "\"\x93\xFA\x96\x7B\"\r\n");

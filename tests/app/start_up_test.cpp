@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/scripted_front_end.h"
 #include "util/platform/user_interface.h"
 
@@ -37,13 +41,22 @@ TEST(Main, NoArgumentsAndNoWindowIsAFailureWithAMessage) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
 }
 
-TEST(Main, IncompleteRequestsEndWithStatusTwoAndNoMessage) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"-i"}, {"-e"}, {"file.pdb"}, {"-ifile.pdb"}, {"-i", ""}, {" "}}) {
+TEST(Main, IncompleteRequestsEndWithStatusTwoSayingWhatIsMissing) {
+  const std::string needs_file =
+      "duvoduvo: -i needs a file: a Palm database (.pdb) or a definition file (.xdf)\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-i"}, needs_file},
+      {{"-e"}, "duvoduvo: -e needs a definition file (.xdf)\n"},
+      {{"file.pdb"}, "duvoduvo: no -i or -e for 'file.pdb': -i imports a database, -e exports\n"},
+      {{"-ifile.pdb"}, needs_file},
+      {{"-i", ""}, needs_file},
+      {{" "}, "duvoduvo: no -i or -e for ' ': -i imports a database, -e exports\n"},
+  };
+  for (const auto& [args, message] : cases) {
     const Outcome outcome = RunMain(args);
     EXPECT_EQ(outcome.status, kExitIncomplete) << args.front();
     EXPECT_EQ(outcome.boxes, 0u) << args.front();
-    EXPECT_EQ(outcome.stderr_text, "") << args.front();
+    EXPECT_EQ(outcome.stderr_text, message) << args.front();
   }
 }
 

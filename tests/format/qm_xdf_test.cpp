@@ -250,7 +250,7 @@ TEST(QmXdfLoad, FieldCountIsTheLeadingNumberRounded) {
     int count;
   };
   const std::vector<Case> cases = {
-      {"1", 1}, {" 1 field", 1}, {"1.5", 2}, {"2.5", 2}, {"x", 0}, {"", 0}, {"+1", 1}, {"1e0", 1},
+      {"1", 1}, {" 1 field", 1}, {"1.5", 2}, {"2.5", 2}, {"", 0}, {"+1", 1}, {"1e0", 1},
   };
   TempFolder folder;
   const std::string path = folder.File("count.xdf");
@@ -259,6 +259,23 @@ TEST(QmXdfLoad, FieldCountIsTheLeadingNumberRounded) {
     qmXDF xdf;
     xdf.Load(path);
     EXPECT_EQ(xdf.NumFields(), c.count) << c.text;
+  }
+}
+
+// A count without a digit is no count: the file is not a definition (most often a data file
+// given in its place), and reading it on would take its values for field names.
+TEST(QmXdfLoad, FieldCountWithoutADigitIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.File("count.xdf");
+  for (const std::string text : {"x", "Buy paper", "pictures/smiley.bmp"}) {
+    WriteBytes(path, "\"d\",\"p\",\"n\",\"t\",\"c\",\"" + text + "\",\"F1\",0,\"F2\",1\r\n");
+    qmXDF xdf;
+    std::string description;
+    EXPECT_EQ(ErrorNumberOf([&] { xdf.Load(path); }, &description), 13) << text;
+    EXPECT_EQ(description, "The number of fields (the sixth value) is '" + text +
+                               "', which is no number: this is not a definition file "
+                               "(definition file '" +
+                               path + "')");
   }
 }
 

@@ -153,17 +153,21 @@ TEST_F(ReaderTest, PictureFieldsTakeTheDepthOfTheirBitmap) {
   EXPECT_EQ(f1->Value.ToPicture()->Pixels(), mono->Pixels());
 }
 
-TEST_F(ReaderTest, MissingFileRaisesErrorOne) {
+TEST_F(ReaderTest, MissingFileRaisesErrorOneAndAFolderIsNamedAFolder) {
   testing_pdb::TempFolder folder;
-  const std::string cases[] = {folder.File("x.pdb"), folder.File("")};  // absent; a folder
-  for (const std::string& path : cases) {
-    qmDatabase db;
-    const auto error = ErrorOf([&] { db.ReadDatabase(path); });
-    ASSERT_TRUE(error.has_value()) << path;
-    EXPECT_EQ(error->Number(), 1);
-    EXPECT_EQ(error->Description(), "File not found: " + path);
-    EXPECT_EQ(error->Source(), "VUVEVEZ40");
-  }
+  const std::string missing = folder.File("x.pdb");
+  qmDatabase db;
+  const auto error = ErrorOf([&] { db.ReadDatabase(missing); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number(), 1);
+  EXPECT_EQ(error->Description(), "File not found: " + missing);
+  EXPECT_EQ(error->Source(), "VUVEVEZ40");
+
+  const std::string a_folder = folder.File("");
+  const auto folder_error = ErrorOf([&] { db.ReadDatabase(a_folder); });
+  ASSERT_TRUE(folder_error.has_value());
+  EXPECT_EQ(folder_error->Number(), 75);
+  EXPECT_EQ(folder_error->Description(), a_folder + " is a folder, not a Palm database");
 }
 
 TEST_F(ReaderTest, ReadsAFileAndItsChangeTime) {

@@ -126,14 +126,44 @@ class ConvertNowTest : public QObject {
     QVERIFY(Xdf()->Filename.empty());
   }
 
-  void folderNamedLikeDatabaseIsNotFound() {
+  void folderNamedLikeDatabaseIsNamedAFolder() {
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Folder.pdb")));
     Click("OptImport");
     pickers_->Choose(Path("Folder.pdb"));
     Click("cmdInputSelect");
     Click("ComConvert");
-    QCOMPARE(ui_->messages.size(), size_t{1});
-    QVERIFY(StatusHas("File not found: Folder.pdb"));
+    QCOMPARE(ui_->Texts(),
+             std::vector<std::string>{"This is a folder, not a Palm database.\rFolder: " +
+                                      Path("Folder.pdb")});
+    QVERIFY(StatusHas("Folder, not a database: Folder.pdb"));
+    QVERIFY(!Exists(Path("Folder.txt")));
+  }
+
+  // A file of another kind picked as the database: the error box says what it is.
+  void importOfAnotherKindOfFileNamesIt_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a PNG picture")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringLiteral("a PNG picture");
+    QTest::newRow("a definition") << QByteArray::fromStdString(XdfText("/home/me/Palm/Orders.txt",
+                                                                       "/home/me/Palm/Orders.pdb"))
+                                  << QStringLiteral("a text file");
+  }
+
+  void importOfAnotherKindOfFileNamesIt() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    WriteFile(Path("Orders.pdb"), content.toStdString());
+    Click("OptImport");
+    pickers_->Choose(Path("Orders.pdb"));
+    Click("cmdInputSelect");
+    ui_->answers.push_back(MsgResult::kYes);
+    Click("ComConvert");
+    QVERIFY(!ui_->messages.empty());
+    QCOMPARE(ui_->messages.back().text, "Error: " + Path("Orders.pdb") + " is " +
+                                            kind.toStdString() + ", not a Palm database (13)");
+    QCOMPARE(ui_->messages.back().icon, MsgIcon::kStop);
+    QVERIFY(!Exists(Path("Orders.txt")));
   }
 
   void exportOfMissingTextFile() {
@@ -148,6 +178,31 @@ class ConvertNowTest : public QObject {
     QVERIFY(State().OptExp.checked);
     QVERIFY(Xdf() != nullptr);
     QVERIFY(!Exists(Path("Orders.pdb")));
+  }
+
+  void valueNotCarriedIsNamedInTheStatusLog() {
+    OpenExportOfOrders("\"Apple\",\"3.5\"\r\n");
+    Click("ComConvert");
+    QVERIFY(Exists(Path("Orders.pdb")));
+    QVERIFY2(StatusHas("'" + Path("Orders.txt") +
+                       "' line 1, record 1, field 'Qty': value '3.5' is no whole number; it is "
+                       "stored as 4"),
+             Status().c_str());
+  }
+
+  void settingsThatSpoilEveryValueAreRefused() {
+    Settings settings;
+    settings.regional.short_date = "YYYY-MM-DD";
+    form_ = std::make_unique<QLMTForm>(settings, *ui_, pickers_.get());
+    form_->show();
+    OpenExportOfOrders();
+    Click("ComConvert");
+    QVERIFY(!Exists(Path("Orders.pdb")));
+    QCOMPARE(ui_->messages.size(), size_t{1});
+    QCOMPARE(ui_->messages[0].icon, MsgIcon::kStop);
+    QVERIFY(ui_->messages[0].text.rfind("DUVODUVO_SHORT_DATE: the date pattern 'YYYY-MM-DD'", 0) ==
+            0);
+    QVERIFY(Status().find("DUVODUVO_SHORT_DATE") != std::string::npos);
   }
 
   void exportAsksNothingAndReturnsToStart() {

@@ -405,16 +405,28 @@ class MainFormTest : public QObject {
     QVERIFY(!Xdf()->IsChanged);
   }
 
+  // Each with the cause the box names on its second line.
   void definitionThatFailsToLoad_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("ends early") << QByteArray("\"a.txt\"\r\n\"a.pdb\"\r\n");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("ends early") << QByteArray("\"a.txt\"\r\n\"a.pdb\"\r\n")
+                                << QStringLiteral("Input past end of file");
     QTest::newRow("field count without fields")
-        << QByteArray(XdfText("a.txt", "a.pdb", "", 3).c_str());
-    QTest::newRow("empty") << QByteArray();
+        << QByteArray(XdfText("a.txt", "a.pdb", "", 3).c_str())
+        << QStringLiteral("The file ends before the 3 fields it announces");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("is an empty file");
+    QTest::newRow("a PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                   << QStringLiteral("is a PNG picture, not a definition file");
+    QTest::newRow("a Palm database")
+        << QByteArray::fromStdString(std::string(60, 'x') + "DATAQLMT" + std::string(10, '\0'))
+        << QStringLiteral("is a Palm database, not a definition file");
+    QTest::newRow("a data file") << QByteArray("\"a\",\"b\",\"c\",\"d\",\"e\",\"f\"\r\n")
+                                 << QStringLiteral("which is no number");
   }
 
   void definitionThatFailsToLoad() {
     QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
     Click("OptImport");
     pickers_->Choose(Path("Orders.pdb"));
     Click("cmdInputSelect");
@@ -422,7 +434,9 @@ class MainFormTest : public QObject {
     WriteFile(bad, content.toStdString());
     OpenXdf(bad);
     QCOMPARE(ui_->messages.size(), size_t{1});
-    QCOMPARE(ui_->messages[0].text, bad + " is not a valid XDF file");
+    const std::string text = ui_->messages[0].text;
+    QVERIFY2(text.starts_with(bad + " is not a valid XDF file\r"), text.c_str());
+    QVERIFY2(text.find(cause.toStdString()) != std::string::npos, text.c_str());
     QCOMPARE(ui_->messages[0].icon, MsgIcon::kInformation);
     ExpectStartState();
     QCOMPARE(State().TxtStatus, std::string("Opening XDF File\r\n"));
@@ -432,7 +446,8 @@ class MainFormTest : public QObject {
     const std::string missing = Path("missing.xdf");
     OpenXdf(missing);
     QCOMPARE(ui_->messages.size(), size_t{1});
-    QCOMPARE(ui_->messages[0].text, missing + " is not a valid XDF file");
+    QCOMPARE(ui_->messages[0].text,
+             missing + " is not a valid XDF file\rFile not found: '" + missing + "'");
     ExpectStartState();
   }
 

@@ -27,6 +27,17 @@ TEST_F(AnsiTest, EveryByteOfWindows1252RoundTrips) {
   }
 }
 
+TEST_F(AnsiTest, ACharacterBeyondAsciiIsFoundWhereverItLiesInALongRun) {
+  // ASCII runs are passed over eight bytes at a time: the character must be found in every
+  // lane and in the tail.
+  for (std::size_t at = 0; at < 21; ++at) {
+    const std::string ascii(at, 'a');
+    const std::string tail(20 - at, 'z');
+    EXPECT_EQ(ToAnsi(ascii + "\xC3\xA9" + tail), ascii + "\xE9" + tail) << at;
+    EXPECT_EQ(FromAnsi(ascii + "\xE9" + tail), ascii + "\xC3\xA9" + tail) << at;
+  }
+}
+
 TEST_F(AnsiTest, KnownCharactersBothWays) {
   struct Case {
     const char* utf8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "util/ascii_text.h"
 #include "util/platform/ansi_code_page.h"
 #include "util/platform/utf8.h"
 
@@ -41,6 +42,13 @@ class IconvCodePage : public CodePageConverter {
       std::size_t out_left = buffer.size();
       const std::size_t result = ::iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
       const int error_number = errno;
+      if (to_ansi && result != static_cast<std::size_t>(-1) && result > 0) {
+        // Some C libraries (musl) put a character of their own choosing in place of one
+        // the code page cannot hold and only count it: each character again on its own,
+        // so the ones that cannot be held are found and become '?' as everywhere else.
+        out += ConvertEachCharacter(cd, input.substr(pos));
+        return out;
+      }
       out.append(buffer.data(), buffer.size() - out_left);
       pos = input.size() - in_left;
       if (result != static_cast<std::size_t>(-1)) break;
@@ -64,17 +72,55 @@ class IconvCodePage : public CodePageConverter {
     return out;
   }
 
+  // UTF-8 to the code page one character at a time: '?' for each that converts with an
+  // error or only by substitution.
+  static std::string ConvertEachCharacter(iconv_t cd, std::string_view utf8) {
+    std::string out;
+    char buffer[16];
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+      char32_t cp;
+      const std::size_t length = std::max<std::size_t>(1, DecodeOneUtf8(utf8, pos, cp));
+      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      char* in_ptr = const_cast<char*>(utf8.data() + pos);
+      std::size_t in_left = std::min(length, utf8.size() - pos);
+      char* out_ptr = buffer;
+      std::size_t out_left = sizeof buffer;
+      const std::size_t result = ::iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+      if (result == 0 && in_left == 0) {
+        ::iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
+        out.append(buffer, sizeof buffer - out_left);
+      } else {
+        out.push_back('?');
+      }
+      pos += length;
+    }
+    return out;
+  }
+
   static bool Valid(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
   iconv_t to_ansi_;
   iconv_t from_ansi_;
 };
 
+// Windows' Japanese code page under its other names, for a C library that knows it only as
+// the Shift_JIS it extends (musl, the browser's): the same for kana, kanji and ASCII, while
+// the rows Windows added (NEC and IBM characters) cannot be converted there and become '?'.
+bool IsWindowsJapanese(const std::string& name) {
+  const std::string upper = AsciiUpper(name);
+  return upper == "CP932" || upper == "MS932" || upper == "WINDOWS-31J";
+}
+
 }  // namespace
 
 std::unique_ptr<CodePageConverter> OpenCodePage(const std::string& name) {
   auto converter = std::make_unique<IconvCodePage>(name);
-  if (!converter->Usable()) return nullptr;
-  return converter;
+  if (converter->Usable()) return converter;
+  if (IsWindowsJapanese(name)) {
+    converter = std::make_unique<IconvCodePage>("SHIFT_JIS");
+    if (converter->Usable()) return converter;
+  }
+  return nullptr;
 }
 
 // POSIX systems have no ANSI code page of their own: the program's default is windows-1252.

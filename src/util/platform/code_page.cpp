@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -37,8 +38,15 @@ std::optional<unsigned char> CodePointToCp1252(char32_t code_point) {
   return std::nullopt;
 }
 
-// Where the run of ASCII bytes that begins at `pos` ends.
+// Where the run of ASCII bytes that begins at `pos` ends. Most text is ASCII throughout,
+// so eight bytes are looked at together while none has its high bit set.
 std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if (word & kHighBits) break;
+  }
   while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
   return pos;
 }

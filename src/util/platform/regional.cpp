@@ -1,7 +1,9 @@
 #include "util/platform/regional.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "util/ascii_text.h"
 #include "util/platform/calendar.h"
+#include "util/platform/date_reading_paths.h"
 #include "util/platform/environment.h"
 #include "util/platform/utf8.h"
 
@@ -27,6 +30,12 @@ constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday
 
 // Appends `value` in decimal with at least `width` digits (leading zeros), sign first.
 void AppendNumber(std::string& out, int value, int width) {
+  if (value >= 0 && value < 100 && width <= 2) {  // days, months, hours, minutes, seconds
+    const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    const bool both = value >= 10 || width == 2;
+    out.append(both ? two : two + 1, both ? 2 : 1);
+    return;
+  }
   char digits[16];
   const unsigned magnitude =
       value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -235,6 +244,12 @@ bool IsDayName(std::string_view word) {
 // `word` (ASCII letters) with its letters upper-cased equals the designator upper-cased as
 // UpperCase does it, worked out character by character: nothing is made or kept.
 bool WordIsDesignator(std::string_view word, std::string_view designator) {
+  // Upper-casing leaves every ASCII character but a-z as it is, so an ASCII designator
+  // (AM, PM in most locales) compares as plain ASCII.
+  if (std::all_of(designator.begin(), designator.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return EqualsIgnoringAsciiCase(word, designator);
+  }
   std::size_t at = 0;
   bool same = true;
   ForEachCodePoint(designator, [&](char32_t cp) {
@@ -270,28 +285,137 @@ int MeridiemAt(const TokenList& tokens, std::size_t i, const RegionalSettings& r
   return Meridiem(tokens[i].text, rs);
 }
 
-// Order of day, month and year in the short date pattern: e.g. "MDY".
+// Order of day, month and year in the short date pattern: e.g. "MDY". Worked out for every
+// date read, so it stops at the third letter found.
 std::array<char, 3> DateOrder(const RegionalSettings& rs) {
   std::array<char, 3> order{};
   std::size_t size = 0;
-  for (char c : rs.short_date) {
+  for (const char c : rs.short_date) {
     const char key = c == 'd' ? 'D' : c == 'M' ? 'M' : c == 'y' ? 'Y' : 0;
-    if (!key) continue;
-    bool seen = false;
-    for (std::size_t k = 0; k < size; ++k) seen = seen || order[k] == key;
-    if (!seen) order[size++] = key;
+    if (!key || (size > 0 && order[0] == key) || (size > 1 && order[1] == key)) continue;
+    order[size++] = key;
+    if (size == order.size()) return order;
   }
-  if (size != order.size()) return {'M', 'D', 'Y'};
-  return order;
+  return {'M', 'D', 'Y'};
 }
 
+// A year of one or two digits is 1930-2029.
+int ExpandYear(int value, std::size_t digits) {
+  if (digits <= 2) return value < 30 ? 2000 + value : 1900 + value;
+  return value;
+}
 int ExpandYear(const Token& t) {
-  if (t.text.size() <= 2) return t.value < 30 ? 2000 + t.value : 1900 + t.value;
-  return t.value;
+  return ExpandYear(t.value, t.text.size());
 }
 
 bool ValidDate(int y, int m, int d) {
   return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
+
+// Reads 1 to 9 digits at `at`, as Tokenize does; false when there are none or more.
+bool ReadNumberAt(std::string_view text, std::size_t& at, int& value, std::size_t& digits) {
+  const std::size_t start = at;
+  value = 0;
+  while (at < text.size() && IsAsciiDigit(text[at])) {
+    if (at - start == 9) return false;
+    value = value * 10 + (text[at] - '0');
+    ++at;
+  }
+  digits = at - start;
+  return digits != 0;
+}
+
+bool IsDateSeparator(char c) {
+  return c == '/' || c == '-' || c == '.';
+}
+
+// The forms nearly every date is written in, by this program and by others: three numbers
+// with '/', '-' or '.' between them, a time h:mm or h:mm:ss with or without an AM/PM word
+// after it, or a date and a time joined by one blank. They are read here directly, as the
+// token reader reads them, without its tokens. False for any other text and for one of
+// these forms that makes no valid value: the token reader decides those.
+bool ReadCommonForm(std::string_view text, const RegionalSettings& rs, DateTime& out) {
+  std::size_t at = 0;
+  std::array<int, 3> numbers{};
+  std::array<std::size_t, 3> digits{};
+  if (!ReadNumberAt(text, at, numbers[0], digits[0])) return false;
+  bool has_date = false;
+  int hour = 0;
+  if (at < text.size() && IsDateSeparator(text[at])) {
+    for (std::size_t k = 1; k < 3; ++k) {
+      if (at >= text.size() || !IsDateSeparator(text[at])) return false;
+      ++at;
+      if (!ReadNumberAt(text, at, numbers[k], digits[k])) return false;
+    }
+    has_date = true;
+    if (at < text.size()) {
+      if (text[at] != ' ') return false;
+      ++at;
+      std::size_t hour_digits = 0;
+      if (!ReadNumberAt(text, at, hour, hour_digits) || at == text.size()) return false;
+    }
+  } else {
+    hour = numbers[0];
+  }
+
+  bool has_time = false;
+  int minute = 0, second = 0, meridiem = -1;
+  if (at < text.size()) {
+    std::size_t unused = 0;
+    if (text[at] != ':') return false;
+    ++at;
+    if (!ReadNumberAt(text, at, minute, unused)) return false;
+    if (at < text.size() && text[at] == ':') {
+      ++at;
+      if (!ReadNumberAt(text, at, second, unused)) return false;
+    }
+    if (at < text.size()) {
+      if (text[at] == ' ') ++at;
+      const std::string_view word = text.substr(at);
+      if (word.empty() || !std::all_of(word.begin(), word.end(), IsAsciiLetter)) return false;
+      meridiem = Meridiem(word, rs);
+      if (meridiem < 0) return false;
+    }
+    has_time = true;
+  } else if (!has_date) {
+    return false;  // a lone number
+  }
+
+  if (has_time) {
+    if (minute > 59 || second > 59) return false;
+    if (meridiem >= 0) {
+      if (hour > 12) return false;
+      if (hour == 12) hour = 0;
+      if (meridiem == 1) hour += 12;
+    } else if (hour > 23) {
+      return false;
+    }
+  }
+  DateTime day_count = 0;
+  if (has_date) {
+    int y = 0, m = 0, d = 0;
+    if (digits[0] > 2) {  // ISO order
+      y = numbers[0];
+      m = numbers[1];
+      d = numbers[2];
+    } else {
+      const std::array<char, 3> order = DateOrder(rs);
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (order[k] == 'D')
+          d = numbers[k];
+        else if (order[k] == 'M')
+          m = numbers[k];
+        else
+          y = ExpandYear(numbers[k], digits[k]);
+      }
+    }
+    if (m > 12 && d <= 12) std::swap(m, d);  // a day that cannot be a month
+    if (!ValidDate(y, m, d)) return false;
+    day_count = DateSerial(y, m, d);
+  }
+  const DateTime time = has_time ? TimeSerial(hour, minute, second) : 0;
+  out = day_count < 0 ? day_count - time : day_count + time;
+  return true;
 }
 
 }  // namespace
@@ -420,6 +544,14 @@ std::optional<std::string> GeneralDateFromIso(std::string_view iso,
 std::optional<DateTime> ParseDateTime(std::string_view text, const RegionalSettings& regional) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty() || text.size() > kMaxDateText) return std::nullopt;
+  DateTime value = 0;
+  if (ReadCommonForm(text, regional, value)) return value;
+  return date_reading::ParseDateTimeByTokens(text, regional);
+}
+
+std::optional<DateTime> date_reading::ParseDateTimeByTokens(std::string_view text,
+                                                            const RegionalSettings& regional) {
   if (text.empty() || text.size() > kMaxDateText) return std::nullopt;
   TokenList tokens;
   if (!Tokenize(text, tokens)) return std::nullopt;
@@ -609,8 +741,17 @@ std::optional<double> ParseNumber(std::string_view text, const RegionalSettings&
   }
   if (!seen_digit) return std::nullopt;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
   if (ec != std::errc() || end != normal.data() + normal.size()) return std::nullopt;
+#else
+  // A C++ library without floating-point from_chars (the browser build's): strtod reads the
+  // same plain digits alike in the "C" locale, which the program never leaves.
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(normal.c_str(), &end);
+  if (errno == ERANGE || end != normal.c_str() + normal.size()) return std::nullopt;
+#endif
   return negative ? -value : value;
 }
 

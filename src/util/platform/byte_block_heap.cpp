@@ -1,5 +1,5 @@
-// Windows gives large pages only to accounts holding the right to lock memory, so every
-// block comes from the heap, which leaves it unfilled.
+// Every block from the heap, which leaves it unfilled: Windows gives large pages only to
+// accounts holding the right to lock memory, and WebAssembly's memory has no pages to map.
 #include <cstdint>
 #include <new>
 
