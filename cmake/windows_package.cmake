@@ -1,7 +1,8 @@
 # The Windows package: `cmake --build <folder> --target package` in a Windows build folder
-# (the MinGW-w64 cross build included) makes duvoduvo-<version>-win64.zip holding duvoduvo.exe, the manual
-# DUVODuvo.pdf, the README and the licence notes.
-install(TARGETS duvoduvo RUNTIME DESTINATION . COMPONENT program)
+# (the MinGW-w64 cross build included) makes duvoduvo-<version>-win64.zip holding the
+# command line duvoduvo.exe, the window duvoduvo-window.exe, the manual DUVODuvo.pdf, the
+# README and the licence notes.
+install(TARGETS duvoduvo duvoduvo-window RUNTIME DESTINATION . COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/licences-windows.txt
         DESTINATION . COMPONENT program)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Windows program: cross-builds the core, its tests and duvoduvo.exe with MinGW-w64
-# (build-windows/), runs the tests under Wine, then runs duvoduvo.exe end to end on the
-# bundled example and compares what it writes with the Linux program's (build-windows-ref/,
-# the command line alone). Installs what is missing first. Exits non-zero on any failure.
+# The Windows programs: cross-builds the core, its tests, duvoduvo.exe and the window
+# duvoduvo-window.exe with MinGW-w64 (build-windows/), runs the tests under Wine, then runs
+# duvoduvo.exe end to end on the bundled example and compares what it writes with the Linux
+# program's (build-windows-ref/, the command line alone), and uses the window from the zip
+# on a virtual X display as a person would. Installs what is missing first. Exits non-zero
+# on any failure.
 #   scripts/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,7 @@ root=$(pwd)
 
 # ---- What it needs ------------------------------------------------------------------------
 packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine64 googletest libstb-dev locales
-  groff unzip)
+  groff unzip xvfb xdotool imagemagick)
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -48,7 +50,7 @@ fi
 # ---- Builds -------------------------------------------------------------------------------
 echo "== cross build (build-windows/)"
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DQM_BUILD_GUI=OFF -DQM_WERROR=ON "${launcher[@]}" >/dev/null
+  -DQM_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build-windows -j "$jobs"
 echo "== Linux command line for comparison (build-windows-ref/)"
 cmake -S . -B build-windows-ref -G Ninja -DQM_BUILD_GUI=OFF -DQM_BUILD_TESTS=OFF \
@@ -191,6 +193,22 @@ same "import and export through a quoted path with blanks" "$work/quoted-linux.t
   "$work/quoted-windows.txt"
 same_pictures "$work/My Palm Data (Linux)" "$work/My Palm Data"
 
+echo "== end to end: an unquoted hyphen starts a switch, a quoted one does not"
+# Wine quotes an argument only when it holds a blank: the first path reaches the program
+# unquoted, the second quoted.
+fresh "$work/hyphen/2024-03"
+rm "$work/hyphen/2024-03/notes.txt"
+status=0
+(cd "$work" && timeout 120 "$wine" "$exe" -i "$(windows_path "$work/hyphen/2024-03/notes.pdb")" \
+  2>"$work/stderr.txt" </dev/null) || status=$?
+[[ $status != 0 ]] || fail "an unquoted path with a hyphen: exit 0"
+[[ ! -e "$work/hyphen/2024-03/notes.txt" ]] || fail "an unquoted path with a hyphen converted"
+grep -q 'Command Line Parameters' "$work/stderr.txt" || fail "no usage for an unquoted hyphen"
+fresh "$work/hyphen/2024-03 quoted"
+rm "$work/hyphen/2024-03 quoted/notes.txt"
+run_windows "$work" 0 -i "$(windows_path "$work/hyphen/2024-03 quoted/notes.pdb")"
+[[ -s "$work/hyphen/2024-03 quoted/notes.txt" ]] || fail "a quoted path with a hyphen did not convert"
+
 echo "== end to end: folders with non-ASCII names"
 # Within the ANSI code page: the text is the Linux program's, the separator aside.
 fresh "$work/Grüße Müller"
@@ -320,17 +338,192 @@ for side in win lin; do
 done
 same "the databases of -e --format=csv" "$work/read-lin/notes.txt" "$work/read-win/notes.txt"
 same "the example read back from CSV" "$work/lin-import/notes.txt" "$work/read-win/notes.txt"
-# Without arguments and without a window program: the same advice, the same failure.
-long_both no-arguments 1
+# Without arguments and without a window program beside it: the same advice, the same
+# failure.
+alone="$work/alone"
+mkdir -p "$alone"
+cp "$exe" "$alone/"
+exe="$alone/duvoduvo.exe" long_both no-arguments 1
 
 echo "== the zip"
 cmake --build build-windows --target package >/dev/null
 zip=$(ls build-windows/duvoduvo-*-win64.zip)
 listing=$(unzip -Z1 "$zip")
-for file in duvoduvo.exe DUVODuvo.pdf README.md licences-windows.txt; do
+for file in duvoduvo.exe duvoduvo-window.exe DUVODuvo.pdf README.md licences-windows.txt; do
   grep -q "/$file\$" <<<"$listing" || fail "$zip holds no $file"
 done
 echo "   $zip: $(unzip -l "$zip" | tail -1)"
+
+# ---- The window -----------------------------------------------------------------------------
+# The window program from the zip on a virtual X display, driven by window_driver.exe as a
+# person would use it: it presses the buttons, picks files through the pickers and answers
+# the boxes. Both run in a Wine virtual desktop, which draws the windows' frames; the
+# screenshots of the steps are in build-windows/e2e/screenshots/.
+echo "== the window, used as a person would"
+window_started=$SECONDS
+unzipped="$work/unzipped"
+mkdir -p "$unzipped"
+unzip -q "$zip" -d "$unzipped"
+program_folder=$(echo "$unzipped"/duvoduvo-*)
+# Help's answer when the manual is missing is one of the flows.
+rm -f "$program_folder/DUVODuvo.pdf"
+window_program="$program_folder/duvoduvo-window.exe"
+driver="$root/build-windows/tests/window_driver.exe"
+shots="$work/screenshots"
+mkdir -p "$shots"
+title="Quillmate File Conversion Utility"
+for app in duvoduvo-window.exe window_driver.exe; do
+  "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$app\\Explorer" /v Desktop /d Quillmate \
+    /f >/dev/null 2>&1
+done
+"$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Quillmate /d 760x500 /f >/dev/null 2>&1
+display=:$((100 + $$ % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap '"$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+
+# drive STEP...: window_driver.exe's steps (see tests/window_driver/window_driver.cpp).
+drive() {
+  DISPLAY=$display timeout 180 "$wine" "$driver" "$@" || fail "window steps: $*"
+}
+# start_window FOLDER [ARG]: the window program, started in FOLDER (with ARG).
+start_window() {
+  local folder=$1
+  shift
+  (cd "$folder" && DISPLAY=$display exec timeout 300 "$wine" "$window_program" "$@" \
+    >/dev/null 2>&1 </dev/null) &
+  window_pid=$!
+}
+# end_window HOW...: the last steps, which close the window; the program must end with 0.
+end_window() {
+  local status=0
+  drive "window|$title" "$@" "gone|$title"
+  wait "$window_pid" || status=$?
+  [[ $status == 0 ]] || fail "the window program ended with $status"
+}
+# shot NAME: the virtual desktop cut to the windows shown, as shots/NAME.png.
+shot() {
+  local id
+  id=$(DISPLAY=$display xdotool search --name 'Wine desktop' | head -1)
+  DISPLAY=$display import -window "$id" -trim +repage "$shots/$1.png" || fail "screenshot $1"
+}
+# to_folder LIST FOLDER: the steps that open FOLDER in a picker's folder LIST from Z:\.
+to_folder() {
+  local part parts
+  echo "open|$1|Z:\\"
+  IFS=/ read -ra parts <<<"${2#/}"
+  for part in "${parts[@]}"; do echo "open|$1|$part"; done
+}
+# windows_text FILE FOLDER: the text with FOLDER's Windows form read as FOLDER/.
+windows_text() {
+  FOLDER="$(windows_path "$2")\\" perl -pe 's/\Q$ENV{FOLDER}\E/FOLDER\//g' "$1"
+}
+linux_text() {
+  FOLDER="$2/" perl -pe 's/\Q$ENV{FOLDER}\E/FOLDER\//g' "$1"
+}
+
+echo "   start, and Import through the picker, Convert Now, the definition saved"
+data="$work/window-import"
+fresh "$data"
+rm "$data/notes.xdf" "$data/notes.txt"
+mapfile -t to_data < <(to_folder Dir1 "$data")
+start_window "$data"
+drive "window|$title" "state|OptExp|disabled" "state|ComConvert|enabled" \
+  "expect|txtInstructions|Open an existing Definition file"
+shot start
+drive "window|$title" "click|OptImport" "state|OptImport|checked" "click|cmdInputSelect" \
+  "window|Select PDB File" "open|Drive1|Z:" "${to_data[@]}"
+shot picker
+drive "window|Select PDB File" "open|File1|notes.pdb" "window|$title" \
+  "expect|txtInputFilename|notes.pdb" "expect|txtDestFilename|notes.txt"
+shot import
+end_window "click|ComConvert" "answer|sucessfully converted|OK" "answer|will be nessessary|Yes" \
+  "answer|created successfully|OK" "expect|TxtStatus|XDF file created: notes.xdf" \
+  "state|OptImport|unchecked" "click|CmdEnd"
+fresh "$work/lin-window-import"
+run_linux "$work" 0 -i "$work/lin-window-import/notes.pdb"
+same "the window's import" <(linux_text "$work/lin-window-import/notes.txt" \
+  "$work/lin-window-import") <(windows_text "$data/notes.txt" "$data")
+same_pictures "$work/lin-window-import" "$data"
+grep -q 'notes\.txt"' "$data/notes.xdf" || fail "the window saved no definition naming notes.txt"
+
+echo "   a definition opened: its fields, About, Help without a manual, Export"
+data="$work/window-export"
+fresh "$data"
+rm "$data/notes.pdb"
+mapfile -t to_data < <(to_folder Dir1 "$data")
+start_window "$data"
+drive "window|$title" "click|cmdXdfSelect" "window|Select XDF File" "${to_data[@]}" \
+  "open|File1|notes.xdf" "window|$title" "expect|LabDBName|Trip Notes" \
+  "expect|LabNumFields|7" "click|OptExp" "state|OptExp|checked" \
+  "expect|txtDestFilename|notes.pdb" "click|CmdViewFields" "window|Field Structure"
+shot fields
+drive "window|Field Structure" "click|OK" "gone|Field Structure" "window|$title" "click|cmdAbout" \
+  "window|About DUVODuvoert" "expect|lblVersion|Version 6.0 build 40"
+shot about
+drive "window|About DUVODuvoert" "click|OK" "gone|About DUVODuvoert" "window|$title" \
+  "click|cmdHelp" "answer|DUVODuvo.pdf was not found|OK" "window|$title" "click|ComConvert" \
+  "answer|File Export Complete|OK" "expect|TxtStatus|File Export Complete!"
+end_window "click|CmdEnd"
+fresh "$work/window-export-read"
+cp "$data/notes.pdb" "$work/window-export-read/"
+run_linux "$work/window-export-read" 0 -i notes.pdb
+same "the window's export read on Linux" "$work/cross-c/notes.txt" \
+  "$work/window-export-read/notes.txt"
+
+echo "   a definition dropped on the program's icon: opened as if dropped on the window"
+data="$work/window-argument"
+fresh "$data"
+start_window "$work" "$(windows_path "$data/notes.xdf")"
+end_window "expect|txtXdfFilename|window-argument\\notes.xdf" "expect|LabDBName|Trip Notes" \
+  "state|OptImport|checked" "expect|txtDestFilename|notes.txt" "click|CmdEnd"
+
+echo "   a failed run: a damaged database, nothing offered, the definition unchanged"
+data="$work/window-damaged"
+fresh "$data"
+head -c 120 "$data/notes.pdb" >"$data/damaged.pdb"
+sed 's/notes\.pdb/damaged.pdb/; s/notes\.txt/damaged.txt/' "$data/notes.xdf" >"$data/damaged.xdf"
+cp "$data/damaged.xdf" "$work/damaged-before.xdf"
+mapfile -t to_data < <(to_folder Dir1 "$data")
+start_window "$data"
+drive "window|$title" "click|cmdXdfSelect" "window|Select XDF File" "${to_data[@]}" \
+  "open|File1|damaged.xdf" "window|$title" "state|OptImport|checked" "click|ComConvert" \
+  "answer|Error|OK" "state|OptImport|unchecked" "nobox"
+end_window "click|CmdEnd"
+same "the definition after a failed run" "$work/damaged-before.xdf" "$data/damaged.xdf"
+
+echo "   a folder and a file with non-ASCII names; the folder picker makes the destination"
+data="$work/window-日本 データ"
+fresh "$data"
+mv "$data/notes.pdb" "$data/メモ.pdb"
+mapfile -t to_data < <(to_folder Dir1 "$data")
+mapfile -t to_data_folders < <(to_folder dirFolders "$data")
+start_window "$work"
+drive "window|$title" "click|OptImport" "click|cmdInputSelect" "window|Select PDB File" \
+  "${to_data[@]}" "open|File1|メモ.pdb" "window|$title" "expect|txtDestFilename|メモ.txt" \
+  "click|cmdDestSelect" "window|Select Destination Folder" "${to_data_folders[@]}" \
+  "click|cmdCreate" "window|Create Folder" "type|PromptValue|出力 Ü" "click|OK" \
+  "window|Select Destination Folder" "expect|txtPath|出力 Ü" "click|cmdOK" "window|$title" \
+  "expect|txtDestFilename|出力 Ü\\メモ.txt"
+end_window "click|ComConvert" "answer|sucessfully converted|OK" "answer|will be nessessary|No" \
+  "state|OptImport|unchecked" "click|CmdEnd"
+output="$data/出力 Ü"
+[[ -s "$output/メモ.txt" ]] || fail "no メモ.txt written in the folder made in the picker"
+for picture in "$work/lin-window-import"/notes-Pict-*.bmp; do
+  name=$(basename "$picture")
+  cmp -s "$picture" "$output/メモ${name#notes}" || fail "picture メモ${name#notes} differs"
+done
+[[ ! -e "$output/メモ.xdf" ]] || fail "a definition was saved though No was answered"
+
+echo "   duvoduvo.exe without arguments opens the window"
+# It runs in the virtual desktop from the start, so the window it starts shows there too.
+(cd "$work" && DISPLAY=$display exec timeout 300 "$wine" explorer /desktop=Quillmate,760x500 \
+  "$(windows_path "$program_folder/duvoduvo.exe")" >/dev/null 2>&1 </dev/null) &
+window_pid=$!
+end_window "close"
+echo "   the window's flows took $((SECONDS - window_started)) s"
+du -b "$program_folder/duvoduvo.exe" "$program_folder/duvoduvo-window.exe" "$zip" |
+  sed 's|^|   size: |; s|\t.*/|  |'
 
 if ((${#failed[@]} > 0)); then
   echo "Windows tests failed: ${failed[*]}" >&2

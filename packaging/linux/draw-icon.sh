@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draws the program's icon as PNG files with ImageMagick, from the same shapes as
 # org.quillmate.duvoduvo.svg (this ImageMagick reads no SVG without extra packages).
-# Usage: packaging/linux/draw-icon.sh packaging/linux/icons  (the committed PNG files)
+# Usage: packaging/linux/draw-icon.sh packaging/linux/icons  (the committed PNG files; the
+# Windows icon packaging/windows/duvoduvo.ico is made from the largest, in the sizes Windows
+# shows)
 set -euo pipefail
 out=$1
 
@@ -30,3 +32,6 @@ draw() {
 
 draw 48
 draw 256
+windows_icon="$(dirname "$0")/../windows/duvoduvo.ico"
+convert "$out/256/org.quillmate.duvoduvo.png" -define icon:auto-resize=256,48,32,24,16 \
+  "$windows_icon"

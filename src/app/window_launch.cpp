@@ -7,6 +7,8 @@
 #include "util/platform/files.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// windows.h comes first.
 #include <process.h>
 
 #include "util/platform/wide_text_windows.h"
@@ -33,6 +35,10 @@ int LaunchWindowProgram() {
     return 1;
   }
 #ifdef _WIN32
+  // Started from Explorer, this program got a console of its own: it goes at once, so only
+  // the window stays. A console the program shares (a Command Prompt) is left as it is.
+  DWORD sharing[2];
+  if (::GetConsoleProcessList(sharing, 2) == 1) ::FreeConsole();
   // By its UTF-16 name, so a folder with any characters works.
   const std::wstring wide = ToWide(path);
   const wchar_t* const argv[] = {wide.c_str(), nullptr};

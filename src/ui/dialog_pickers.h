@@ -1,7 +1,7 @@
 // The window's pickers as modal dialogs owned by the window.
 #pragma once
 
-#include "ui/pickers.h"
+#include "form/pickers.h"
 #include "util/platform/user_interface.h"
 
 class QWidget;

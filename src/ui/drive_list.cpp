@@ -14,11 +14,6 @@ QString NativeFolder(const QString& path) {
 
 QStringList DriveRoots() {
   QStringList roots;
-#ifdef Q_OS_WIN
-  // Every drive letter in use, as "C:/"; a drive without a medium is listed too, as the
-  // classic drive list does, and only its label is left out (Refresh).
-  for (const QFileInfo& drive : QDir::drives()) roots << drive.absoluteFilePath();
-#else
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     // Files mounted on their own (containers bind-mount /etc/hosts and the like) are no
     // drives.
@@ -28,7 +23,6 @@ QStringList DriveRoots() {
   }
   // A container or chroot may report no volumes at all; the root folder is always there.
   roots << QDir::rootPath();
-#endif
   roots.removeDuplicates();
   roots.sort(Qt::CaseInsensitive);
   return roots;
@@ -40,12 +34,8 @@ QString DriveOf(const QString& path) {
   if (path.isEmpty()) return {};
   const QStorageInfo volume(path);
   if (volume.isValid()) return volume.rootPath();
-#ifdef _WIN32
-  return {};
-#else
   // No volume reported for it (a container or chroot): every folder is on the root's drive.
   return QDir::isAbsolutePath(path) ? QDir::rootPath() : QString();
-#endif
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
@@ -59,15 +49,8 @@ void DriveList::Refresh() {
   clear();
   for (const QString& root : DriveRoots()) {
     const QStorageInfo volume(root);
-#ifdef Q_OS_WIN
-    // "C:" as Windows users know their drives; a drive without a medium has no label.
-    QString label = NativeFolder(root);
-    if (label.endsWith(QLatin1Char('\\'))) label.chop(1);
-    const QString name = volume.isReady() ? volume.name() : QString();
-#else
     QString label = NativeFolder(root);
     const QString name = volume.displayName();
-#endif
     if (!name.isEmpty() && name != root) label += QStringLiteral("  [") + name + QLatin1Char(']');
     addItem(label, root);
   }

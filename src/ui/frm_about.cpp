@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "form/version_text.h"
 #include "ui/twips.h"
-#include "ui/version_text.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {

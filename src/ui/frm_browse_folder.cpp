@@ -6,30 +6,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <system_error>
 
+#include "form/new_folder.h"
 #include "ui/drive_list.h"
 #include "ui/folder_list.h"
 #include "ui/twips.h"
-#include "util/file_names.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate {
-namespace {
-
-// Creates one folder level; the platform's description of the failure, or empty text.
-std::string CreateOneFolder(const std::string& path) {
-  std::error_code error;
-  // The program's text is UTF-8; a u8string path reads it so on Windows too.
-  const std::filesystem::path folder(std::u8string(path.begin(), path.end()));
-  const bool created = std::filesystem::create_directory(folder, error);
-  if (!created && !error) error = std::make_error_code(std::errc::file_exists);
-  return error ? error.message() : std::string();
-}
-
-}  // namespace
-
 frmBrowseFolder::frmBrowseFolder(UserInterface& ui, QWidget* parent)
     : QDialog(parent),
       ui_(ui),
@@ -113,15 +97,8 @@ void frmBrowseFolder::ConfirmFolder() {
 }
 
 void frmBrowseFolder::CreateFolder() {
-  const std::string under = dirFolders_->Path().toStdString();
-  const std::string name = ui_.Prompt("Create folder under " + under, "Create Folder");
-  if (name.empty()) return;
-  const std::string folder = JoinPath(under, name);
-  const std::string failure = CreateOneFolder(folder);
-  if (!failure.empty()) {
-    ui_.MessageBox(failure, MsgIcon::kInformation, MsgButtons::kOk, "New Folder Failed");
-    return;
-  }
+  const std::string folder = AskAndCreateFolder(dirFolders_->Path().toStdString(), ui_);
+  if (folder.empty()) return;
   dirFolders_->SetPath(QString::fromStdString(folder));
   dirFolders_->Refresh();
   txtPath_->setText(dirFolders_->Path());

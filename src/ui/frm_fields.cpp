@@ -11,8 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include "form/field_list_lines.h"
 #include "ui/display_text.h"
-#include "ui/field_list_lines.h"
 #include "ui/twips.h"
 
 namespace quillmate {

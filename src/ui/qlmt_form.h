@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/conversion_runs.h"
-#include "ui/main_form_controller.h"
+#include "form/main_form_controller.h"
 
 class QButtonGroup;
 class QCheckBox;

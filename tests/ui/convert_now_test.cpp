@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/instruction_texts.h"
+#include "form/instruction_texts.h"
 #include "ui/qlmt_form.h"
 #include "ui_test_support.h"
 

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/field_list_lines.h"
+#include "form/field_list_lines.h"
+#include "form/version_text.h"
 #include "ui/frm_about.h"
 #include "ui/frm_fields.h"
-#include "ui/version_text.h"
 #include "ui_test_support.h"
 #include "version_info.h"
 

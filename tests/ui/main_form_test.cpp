@@ -20,8 +20,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "form/instruction_texts.h"
 #include "ui/help_document.h"
-#include "ui/instruction_texts.h"
 #include "ui/qlmt_form.h"
 #include "ui_test_support.h"
 #include "util/platform/files.h"

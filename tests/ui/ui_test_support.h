@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "form/pickers.h"
 #include "support/scripted_front_end.h"
-#include "ui/pickers.h"
 #include "util/platform/user_interface.h"
 
 namespace quillmate::testing {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/conversion_runs.h"
+#include "form/main_form_state.h"
+#include "form/pickers.h"
 #include "format/qm_xdf.h"
-#include "ui/main_form_state.h"
-#include "ui/pickers.h"
 
 namespace quillmate {
 

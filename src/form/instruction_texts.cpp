@@ -1,4 +1,4 @@
-#include "ui/instruction_texts.h"
+#include "form/instruction_texts.h"
 
 namespace quillmate {
 namespace {

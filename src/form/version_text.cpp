@@ -1,4 +1,4 @@
-#include "ui/version_text.h"
+#include "form/version_text.h"
 
 #include "version_info.h"
 

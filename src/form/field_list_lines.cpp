@@ -1,4 +1,4 @@
-#include "ui/field_list_lines.h"
+#include "form/field_list_lines.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/main_form_controller.h"
+#include "form/main_form_controller.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 
 #include "app/run_messages.h"
 #include "app/settings_check.h"
-#include "ui/instruction_texts.h"
+#include "form/instruction_texts.h"
 #include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/file_names.h"
