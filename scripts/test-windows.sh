@@ -42,6 +42,7 @@ if ((${#missing[@]} > 0)) || $need_locale; then
 fi
 
 jobs=${QM_JOBS:-$(nproc)}
+source scripts/lib/build-options.sh  # ccache's settings
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
