@@ -11,6 +11,7 @@
 #include "model/qm_record.h"
 #include "pdb/qlmt.h"
 #include "pdb/qm_database.h"
+#include "support/temp_folder.h"
 #include "util/picture.h"
 #include "util/platform/regional.h"
 #include "util/variant.h"
@@ -82,6 +83,13 @@ inline std::unique_ptr<qmDatabase> SampleDatabase() {
   AddValue(*third, "Note", kAlphaNumeric, Variant("C:\\temp, a path"));
   db->Records.AddRecord(third);
   return db;
+}
+
+// The bytes of SampleDatabase() saved as a .PDB file.
+inline std::string SampleDatabaseBytes() {
+  TempFolder folder;
+  SampleDatabase()->SaveDatabase(folder.File("s.pdb"));
+  return ReadBytes(folder.File("s.pdb"));
 }
 
 // The data file an import of SampleDatabase() writes, its pictures' paths beginning with

@@ -14,14 +14,6 @@ namespace quillmate {
 namespace {
 
 using testing::CommandRow;
-using testing::ReadBytes;
-using testing::TempFolder;
-
-std::string SampleBytes() {
-  TempFolder folder;
-  testing::SampleDatabase()->SaveDatabase(folder.File("s.pdb"));
-  return ReadBytes(folder.File("s.pdb"));
-}
 
 // A definition of one column of the sample, writing `data_file` from `database`.
 std::string NoteDefinition(const std::string& data_file, const std::string& database) {
@@ -39,7 +31,7 @@ bool WindowProgramBuilt() {
 }
 
 std::vector<CommandRow> Rows() {
-  const std::string sample = SampleBytes();
+  const std::string sample = testing::SampleDatabaseBytes();
   const std::string pictures_first = "in-Pic_-00001.bmp", pictures_second = "in-Pic_-00002.bmp";
   return {
       {"--help beside an unknown option",

@@ -15,14 +15,6 @@ namespace {
 
 using namespace std::string_literals;
 using testing::CommandRow;
-using testing::ReadBytes;
-using testing::TempFolder;
-
-std::string SampleBytes() {
-  TempFolder folder;
-  testing::SampleDatabase()->SaveDatabase(folder.File("s.pdb"));
-  return ReadBytes(folder.File("s.pdb"));
-}
 
 // The first bytes of a PNG file are all the program looks at.
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -33,7 +25,7 @@ std::string DefinitionOf(const std::string& data_file, const std::string& databa
 }
 
 std::vector<CommandRow> WrongFiles() {
-  const std::string database = SampleBytes();
+  const std::string database = testing::SampleDatabaseBytes();
   const std::string old_text = "old data file";
   // A definition as people keep them, longer than a database's header.
   const std::string definition =
