@@ -213,7 +213,7 @@ std::vector<DamageCase> Cases(const std::string& whole) {
        3,
        {{1, 3}, {}, false}},
       {"records out of order",
-       [&](std::string& b) {
+       [=](std::string& b) {
          PutUInt32(b, EntryOf(2), static_cast<std::uint32_t>(body3));
          PutUInt32(b, EntryOf(3), static_cast<std::uint32_t>(body2));
        },
@@ -242,7 +242,7 @@ std::vector<DamageCase> Cases(const std::string& whole) {
        3,
        {{1, 2}, {}, false}},
       {"application-info offset into the records",
-       [&](std::string& b) { PutUInt32(b, 52, static_cast<std::uint32_t>(body2 + 4)); },
+       [=](std::string& b) { PutUInt32(b, 52, static_cast<std::uint32_t>(body2 + 4)); },
        {"its application-info offset (" + std::to_string(body2 + 4) + ") points into record 2",
         header_damage},
        1,
@@ -253,7 +253,7 @@ std::vector<DamageCase> Cases(const std::string& whole) {
        3,
        kAll},
       {"sort-info offset into the records",
-       [&](std::string& b) { PutUInt32(b, 56, static_cast<std::uint32_t>(body3)); },
+       [=](std::string& b) { PutUInt32(b, 56, static_cast<std::uint32_t>(body3)); },
        {"its sort-info offset (" + std::to_string(body3) + ") points into record 3", header_damage},
        1,
        "3 (3 read whole)",
