@@ -51,6 +51,16 @@ bool LooksLikeText(std::span<const std::uint8_t> bytes) {
   return std::find(probe.begin(), probe.end(), std::uint8_t{0}) == probe.end();
 }
 
+// The application-info or sort-info offset points past `list_end`, inside the file.
+bool InfoBlockAfter(std::span<const std::uint8_t> bytes, std::size_t list_end) {
+  for (const std::size_t at : {pdb::kAppInfoOffset, pdb::kSortInfoOffset}) {
+    std::size_t offset = 0;
+    for (std::size_t k = 0; k < 4; ++k) offset = (offset << 8) | bytes[at + k];
+    if (offset >= list_end && offset < bytes.size()) return true;
+  }
+  return false;
+}
+
 // The header's type and creator are four printable characters each, the record list fits
 // in the file and the first record begins after it, inside the file. Text (a definition
 // whose field names hold zero bytes) fails the last test: its bytes read as a huge offset.
@@ -63,7 +73,9 @@ bool LooksLikePalmDatabase(std::span<const std::uint8_t> bytes) {
       (std::size_t{bytes[pdb::kRecordCountOffset]} << 8) | bytes[pdb::kRecordCountOffset + 1];
   const std::size_t list_end = pdb::kHeaderSize + count * pdb::kRecordEntrySize;
   if (list_end > bytes.size()) return false;
-  if (count == 0) return true;
+  // Without records a database ends with its list (and two bytes of padding), or holds an
+  // application-info or sort-info block after it.
+  if (count == 0) return bytes.size() <= list_end + 2 || InfoBlockAfter(bytes, list_end);
   std::size_t first = 0;
   for (std::size_t k = 0; k < 4; ++k) first = (first << 8) | bytes[pdb::kHeaderSize + k];
   return first >= list_end && first <= bytes.size();
@@ -90,6 +102,9 @@ std::optional<std::string> NotADefinition(std::span<const std::uint8_t> bytes,
   // Stored definitions may hold zero bytes (field names padded to four characters): bytes
   // of no known kind are left to the reading, which says what it misses.
   if (guess.kind == FileKind::kText || guess.kind == FileKind::kBinary) return std::nullopt;
+  // Every definition begins with its first value's quotation mark; a definition's text may
+  // still look like a database header, and refusing one would stop a conversion.
+  if (guess.kind == FileKind::kPalmDatabase && bytes[0] == '"') return std::nullopt;
   std::string reason = "'" + path + "' is " + guess.description + ", not a definition file";
   if (guess.kind == FileKind::kPalmDatabase) {
     reason += ": to import it, give it to -i under a name ending in .pdb";

@@ -84,6 +84,14 @@ TEST(FileKind, RefusesAsADefinitionOnlyWhatNoDefinitionCanBe) {
             "-i under a name ending in .pdb");
   EXPECT_EQ(NotADefinition(BytesOf("\x89PNG\r\n\x1a\n"), "p.png"),
             "'p.png' is a PNG picture, not a definition file");
+  // A definition whose text happens to hold printable type and creator bytes and a zero
+  // record count where a header keeps them (a fuzzer found one, saved by the program).
+  std::string lookalike = "\"a\"\r\n\"" + std::string(50, 'x') + "\"\r\n\"DATAQLMT\"";
+  lookalike.resize(76, 'y');
+  lookalike += "\0\0\",\"Qty\0\",0\r\n"s;
+  ASSERT_EQ(lookalike.substr(60, 8), "DATAQLMT");
+  EXPECT_EQ(NotADefinition(BytesOf(lookalike), "d.xdf"), std::nullopt);
+  EXPECT_NE(GuessFileKind(BytesOf(lookalike)).kind, FileKind::kPalmDatabase);
 }
 
 TEST(FileKind, RefusesAsADatabaseWhatIsPlainlyNone) {
