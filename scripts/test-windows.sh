@@ -423,6 +423,14 @@ linux_text() {
   FOLDER="$2/" perl -pe 's/\Q$ENV{FOLDER}\E/FOLDER\//g' "$1"
 }
 
+echo "   the pickers' lists over real list boxes"
+if ! DISPLAY=$display timeout 600 "$wine" build-windows/tests/quillmate_win32_tests.exe \
+  --gtest_brief=1 >build-windows/quillmate_win32_tests-display.log 2>&1 ||
+  grep -q '^\[  SKIPPED \]' build-windows/quillmate_win32_tests-display.log; then
+  tail -n 40 build-windows/quillmate_win32_tests-display.log
+  fail "quillmate_win32_tests on the display"
+fi
+
 echo "   start, and Import through the picker, Convert Now, the definition saved"
 data="$work/window-import"
 fresh "$data"
@@ -503,8 +511,9 @@ start_window "$work"
 drive "window|$title" "click|OptImport" "click|cmdInputSelect" "window|Select PDB File" \
   "${to_data[@]}" "open|File1|メモ.pdb" "window|$title" "expect|txtDestFilename|メモ.txt" \
   "click|cmdDestSelect" "window|Select Destination Folder" "${to_data_folders[@]}" \
-  "click|cmdCreate" "window|Create Folder" "type|PromptValue|出力 Ü" "click|OK" \
-  "window|Select Destination Folder" "expect|txtPath|出力 Ü" "click|cmdOK" "window|$title" \
+  "expect|txtPath|$(windows_path "$data")" "click|cmdCreate" "window|Create Folder" \
+  "type|PromptValue|出力 Ü" "click|OK" "window|Select Destination Folder" \
+  "expect|txtPath|$(windows_path "$data")\\出力 Ü" "click|cmdOK" "window|$title" \
   "expect|txtDestFilename|出力 Ü\\メモ.txt"
 end_window "click|ComConvert" "answer|sucessfully converted|OK" "answer|will be nessessary|No" \
   "state|OptImport|unchecked" "click|CmdEnd"

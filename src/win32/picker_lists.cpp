@@ -44,10 +44,12 @@ bool DriveComboBox::SetDriveOf(const std::wstring& path) {
 }
 
 bool FolderListBox::SetPath(const std::wstring& folder) {
+  // `folder` may be one of entries_ (an opened entry's path): everything is read from it
+  // before entries_ is replaced.
   std::vector<FolderEntry> entries = FolderEntries(folder);
   if (entries.empty()) return false;
-  entries_ = std::move(entries);
   path_ = ExistingFolder(folder);
+  entries_ = std::move(entries);
   ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
   int current = 0;
@@ -67,7 +69,8 @@ bool FolderListBox::SetPath(const std::wstring& folder) {
 bool FolderListBox::OpenHighlighted() {
   const int index = Highlighted(list_);
   if (index < 0 || index >= static_cast<int>(entries_.size())) return false;
-  return SetPath(entries_[static_cast<std::size_t>(index)].path);
+  const std::wstring opened = entries_[static_cast<std::size_t>(index)].path;
+  return SetPath(opened);
 }
 
 void FileListBox::SetFolder(const std::wstring& folder) {

@@ -18,6 +18,7 @@
 // windows.h comes first.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -187,26 +188,45 @@ void Press(HWND control) {
                  reinterpret_cast<LPARAM>(control));
 }
 
-bool Open(HWND list, const std::wstring& item) {
+// The items of a list box or a drop-down list, blanks around each removed.
+std::vector<std::wstring> Items(HWND list) {
   const bool combo = ClassOf(list) == L"ComboBox";
   const UINT count_message = combo ? CB_GETCOUNT : LB_GETCOUNT;
   const UINT length_message = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
   const UINT text_message = combo ? CB_GETLBTEXT : LB_GETTEXT;
+  std::vector<std::wstring> items;
   const auto count = static_cast<int>(::SendMessageW(list, count_message, 0, 0));
   for (int i = 0; i < count; ++i) {
     const auto length = ::SendMessageW(list, length_message, i, 0);
+    if (length < 0) break;  // the list changed while it was read
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     ::SendMessageW(list, text_message, i, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
-    if (Trimmed(text) != item) continue;
-    ::SendMessageW(list, combo ? CB_SETCURSEL : LB_SETCURSEL, i, 0);
-    const WORD event = combo ? CBN_SELCHANGE : LBN_DBLCLK;
-    // Sent, not posted: the list is read again before the next step looks at it.
-    ::SendMessageW(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), event),
-                   reinterpret_cast<LPARAM>(list));
-    return true;
+    items.push_back(Trimmed(text));
   }
-  return false;
+  return items;
+}
+
+bool Open(HWND list, const std::wstring& item) {
+  const bool combo = ClassOf(list) == L"ComboBox";
+  const std::vector<std::wstring> items = Items(list);
+  const auto found = std::find(items.begin(), items.end(), item);
+  if (found == items.end()) return false;
+  const auto index = static_cast<WPARAM>(found - items.begin());
+  ::SendMessageW(list, combo ? CB_SETCURSEL : LB_SETCURSEL, index, 0);
+  const WORD event = combo ? CBN_SELCHANGE : LBN_DBLCLK;
+  // Sent, not posted: the list is read again before the next step looks at it.
+  ::SendMessageW(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), event),
+                 reinterpret_cast<LPARAM>(list));
+  return true;
+}
+
+// What a list holds, for a step that did not find its item.
+std::string Listing(HWND list) {
+  std::string listing;
+  for (const std::wstring& item : Items(list))
+    listing += (listing.empty() ? "" : ", ") + Utf8(item);
+  return "[" + listing + "]";
 }
 
 bool InState(HWND control, const std::wstring& what) {
@@ -277,7 +297,7 @@ std::string Run(const std::vector<std::wstring>& step, HWND& current) {
   if (verb == L"open") {
     return WaitUntil([&] { return Open(control, field(2)); })
                ? ""
-               : Utf8(field(1)) + " holds no " + Utf8(field(2));
+               : Utf8(field(1)) + " holds no " + Utf8(field(2)) + ", only " + Listing(control);
   }
   if (verb == L"type") {
     ::SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(field(2).c_str()));
