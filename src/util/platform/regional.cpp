@@ -28,13 +28,13 @@ constexpr std::array<const char*, 12> kMonthNames = {
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-// Appends `value` in decimal with at least `width` digits (leading zeros), sign first.
-void AppendNumber(std::string& out, int value, int width) {
+// Writes `value` in decimal with at least `width` digits (leading zeros), sign first, at
+// `at`; returns the end. At most 11 characters.
+char* WriteNumber(char* at, int value, int width) {
   if (value >= 0 && value < 100 && width <= 2) {  // days, months, hours, minutes, seconds
-    const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    const bool both = value >= 10 || width == 2;
-    out.append(both ? two : two + 1, both ? 2 : 1);
-    return;
+    if (value >= 10 || width == 2) *at++ = static_cast<char>('0' + value / 10);
+    *at++ = static_cast<char>('0' + value % 10);
+    return at;
   }
   char digits[16];
   const unsigned magnitude =
@@ -42,9 +42,13 @@ void AppendNumber(std::string& out, int value, int width) {
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
   static_cast<void>(ec);  // an unsigned int always fits in 16 characters
   const auto length = static_cast<int>(end - digits);
-  if (value < 0) out += '-';
-  if (length < width) out.append(static_cast<std::size_t>(width - length), '0');
-  out.append(digits, end);
+  if (value < 0) *at++ = '-';
+  for (int k = length; k < width; ++k) *at++ = '0';
+  return std::copy(digits, end, at);
+}
+
+char* WriteText(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
 }
 
 // Length of the run of `c` starting at `i`.
@@ -75,66 +79,66 @@ Parts SplitAll(DateTime value) {
 }
 
 // Appends the date or time `p` written by `pattern`. Runs for every date a conversion
-// writes, so nothing in it allocates beyond the growth of `out`.
+// writes, so it writes into room made once: no pattern letter writes more than the longest
+// number (11 characters) or designator, and a quoted literal no more than its own length.
 void AppendPattern(std::string& out, std::string_view pattern, const Parts& p,
                    const RegionalSettings& rs) {
+  const std::size_t widest = 11 + std::max(rs.am.size(), rs.pm.size());
+  const std::size_t start = out.size();
+  out.resize(start + pattern.size() * widest);
+  char* at = out.data() + start;
   for (std::size_t i = 0; i < pattern.size();) {
-    char c = pattern[i];
-    std::size_t n = RunLength(pattern, i);
+    const char c = pattern[i];
+    const std::size_t n = RunLength(pattern, i);
     const int digits = n == 1 ? 1 : 2;
     switch (c) {
       case 'd':
         if (n <= 2)
-          AppendNumber(out, p.day, digits);
-        else if (n == 3)
-          out.append(kDayNames[p.weekday], 3);
+          at = WriteNumber(at, p.day, digits);
         else
-          out += kDayNames[p.weekday];
+          at = WriteText(at, std::string_view(kDayNames[p.weekday]).substr(0, n == 3 ? 3 : 9));
         break;
       case 'M':
         if (n <= 2)
-          AppendNumber(out, p.month, digits);
-        else if (n == 3)
-          out.append(kMonthNames[p.month - 1], 3);
+          at = WriteNumber(at, p.month, digits);
         else
-          out += kMonthNames[p.month - 1];
+          at = WriteText(at, std::string_view(kMonthNames[p.month - 1]).substr(0, n == 3 ? 3 : 9));
         break;
       case 'y':
-        if (n <= 2)
-          AppendNumber(out, ((p.year % 100) + 100) % 100, digits);
-        else
-          AppendNumber(out, p.year, 4);
+        at = n <= 2 ? WriteNumber(at, ((p.year % 100) + 100) % 100, digits)
+                    : WriteNumber(at, p.year, 4);
         break;
       case 'h':
-        AppendNumber(out, p.hour % 12 == 0 ? 12 : p.hour % 12, digits);
+        at = WriteNumber(at, p.hour % 12 == 0 ? 12 : p.hour % 12, digits);
         break;
       case 'H':
-        AppendNumber(out, p.hour, digits);
+        at = WriteNumber(at, p.hour, digits);
         break;
       case 'm':
-        AppendNumber(out, p.minute, digits);
+        at = WriteNumber(at, p.minute, digits);
         break;
       case 's':
-        AppendNumber(out, p.second, digits);
+        at = WriteNumber(at, p.second, digits);
         break;
       case 't': {
-        const std::string& designator = p.hour < 12 ? rs.am : rs.pm;
-        out.append(designator, 0, n == 1 ? 1 : std::string::npos);
+        const std::string_view designator = p.hour < 12 ? rs.am : rs.pm;
+        at = WriteText(at, designator.substr(0, n == 1 ? 1 : std::string_view::npos));
         break;
       }
       case '\'': {
         std::size_t close = pattern.find('\'', i + 1);
         if (close == std::string_view::npos) close = pattern.size();
-        out.append(pattern.substr(i + 1, close - i - 1));
+        at = WriteText(at, pattern.substr(i + 1, close - i - 1));
         i = close + 1;
         continue;
       }
       default:
-        out.append(n, c);
+        at = std::fill_n(at, n, c);
         break;
     }
     i += n;
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string ApplyPattern(std::string_view pattern, const Parts& p, const RegionalSettings& rs) {
