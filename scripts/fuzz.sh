@@ -14,10 +14,6 @@ fuzz_options=("${qm_cmake_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BU
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*_fuzzer.cpp; do targets+=("$(basename "$f" .cpp)"); done
-  # The salvage property's fuzzer still finds damage it cannot tell from a good file within
-  # a minute or so: it runs only when named, until its rule says which damage that is.
-  targets=("${targets[@]/salvage_damage_fuzzer/}")
-  read -r -a targets <<<"${targets[*]}"
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${fuzz_options[@]}" >/dev/null
 ninja -C build-fuzz "${targets[@]}"

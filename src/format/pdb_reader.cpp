@@ -147,7 +147,7 @@ void PdbReader::BeginPass() {
   // Record bodies normally share no bytes. Bodies that did could let a small file
   // describe far more fields than it holds, so together they may claim no more than the
   // bytes after the record list.
-  budget_ = bytes_.size() - list_.end;
+  budget_ = bytes_.size() - list_.end + places_->SharedBytes();
   unplaced_budget_ = bytes_.size();
   // A 16-byte bitmap header may ask for a picture of 16 million pixels; many such
   // fields would take gigabytes. Stored rows hold at least one bit per pixel, and a
@@ -276,7 +276,8 @@ void PdbReader::CheckLayout(std::int32_t i) {
   if (placement == Placement::kUnreadable) {
     FailNow(i, 0, places_->Why(i).text);
   }
-  if (placement == Placement::kBytesAfter || placement == Placement::kBytesBefore) {
+  if (placement == Placement::kBytesAfter || placement == Placement::kBytesBefore ||
+      placement == Placement::kDoubtful) {
     Fail(i, 0, places_->Why(i).text, false);
   }
   Claim(kFieldCountSize + descriptor_bytes + data_bytes, i);

@@ -149,6 +149,25 @@ RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList
         placements_[k] = Placement::kInPlace;
       }
     }
+  }
+  // A record in place by its start whose next is in place by its end, the two not fitting
+  // together: a damaged size of the first, or a damaged entry of the second pointing at
+  // bytes that happen to read whole (its own bytes damaged too, maybe), look the same.
+  // Nothing tells which, so both are read, and the intact one is kept whichever it is. The
+  // first may run no further than the second, so no byte is read by more than two records.
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (placements_[k] != Placement::kOutOfPlace || !StartsInPlace(k) ||
+        placements_[k + 1] != Placement::kInPlace || !EndsInPlace(k + 1) ||
+        ends_[k]->padded > Next(k + 1) || list.entries[k + 1].offset < list.entries[k].offset) {
+      continue;
+    }
+    placements_[k] = Placement::kDoubtful;
+    placements_[k + 1] = Placement::kDoubtful;
+    doubtful_firsts_.push_back(k);
+    const std::size_t second = list.entries[k + 1].offset;
+    if (ends_[k]->padded > second) shared_bytes_ += ends_[k]->padded - second;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
     if (placements_[k] == Placement::kInPlace || placements_[k] == Placement::kBytesBefore) {
       placed_starts_.emplace_back(list.entries[k].offset, k);
     }
@@ -187,6 +206,16 @@ Misplacement RecordPlaces::Why(std::int32_t i) const {
   const bool last = k + 1 == list_.entries.size();
   const std::string next_record = "record " + std::to_string(i + 1);
   const std::size_t offset = list_.entries[k].offset;
+  if (placements_[k] == Placement::kDoubtful) {
+    const bool first = std::binary_search(doubtful_firsts_.begin(), doubtful_firsts_.end(), k);
+    const std::size_t a = first ? k : k - 1;  // the first of the two
+    const std::size_t second = list_.entries[a + 1].offset;
+    return {0, "record " + std::to_string(a + 1) + "'s fields end at " + Byte(ends_[a]->padded) +
+                   ", but record " + std::to_string(a + 2) + " starts at " + Byte(second) +
+                   ": the size of a field of record " + std::to_string(a + 1) +
+                   " or the place of record " + std::to_string(a + 2) +
+                   " is damaged; both are kept, check " + record};
+  }
   // The record in place that starts last at or before this one.
   const auto after = std::upper_bound(placed_starts_.begin(), placed_starts_.end(),
                                       std::make_pair(offset, list_.entries.size()));

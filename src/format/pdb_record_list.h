@@ -55,10 +55,14 @@ std::optional<BodyEnd> BodyEndAt(std::span<const std::uint8_t> bytes, std::size_
 // the last record starts in place, but bytes that belong to no record follow it. Bytes
 // before: record 1 ends in place, but bytes that belong to no record lie between it and
 // the record list. Unreadable: its field count and sizes do not lie inside the file.
+// Doubtful: two neighbours that do not fit together, the first in place by its start and
+// the second by its end: either the first's sizes or the second's entry is damaged, and
+// nothing in the file tells which, so both are read (and named).
 enum class Placement : std::uint8_t {
   kInPlace,
   kBytesAfter,
   kBytesBefore,
+  kDoubtful,
   kOutOfPlace,
   kUnreadable
 };
@@ -81,6 +85,9 @@ class RecordPlaces {
   // out of order, its field descriptors or its data run past the start of the next record,
   // or bytes after its fields belong to no record.
   Misplacement Why(std::int32_t i) const;
+  // The bytes that doubtful neighbours both read: the records in place may claim that
+  // many more than the file holds.
+  std::size_t SharedBytes() const { return shared_bytes_; }
 
  private:
   std::size_t Next(std::size_t k) const;
@@ -92,6 +99,8 @@ class RecordPlaces {
   std::vector<std::optional<BodyEnd>> ends_;
   std::vector<Placement> placements_;
   std::vector<std::pair<std::size_t, std::size_t>> placed_starts_;  // (offset, index), sorted
+  std::vector<std::size_t> doubtful_firsts_;  // the first index of each doubtful pair, sorted
+  std::size_t shared_bytes_ = 0;
 };
 
 }  // namespace quillmate::pdb

@@ -85,6 +85,15 @@ struct DamageCase {
 const Written kNothing{{}, {}, true};
 const Written kAll{{1, 2, 3}, {}, false};
 
+// The line naming record `check` of records 2 and 3, which do not fit together.
+std::string Doubtful(std::size_t end2, std::size_t start3, int check) {
+  return "record 2's fields end at byte " + std::to_string(end2) +
+         ", but record 3 starts at byte " + std::to_string(start3) +
+         ": the size of a field of record 2 or the place of record 3 is damaged; both are "
+         "kept, check record " +
+         std::to_string(check);
+}
+
 std::vector<DamageCase> Cases(const std::string& whole) {
   const std::size_t body2 = BodyOf(whole, 2);
   const std::size_t body3 = BodyOf(whole, 3);
@@ -185,33 +194,32 @@ std::vector<DamageCase> Cases(const std::string& whole) {
        kNothing,
        3,
        {{1, 3}, {{2, "\"second\",\"\",\"\",\"\",\"-2\",\"\",\"\""}}, false}},
+      // A size that runs into the next record, or stops short of it, looks the same as a
+      // damaged entry of the next record: both records are kept, named, for the user to
+      // check (the property test shows the other reading).
       {"field size running past the record",
        [](std::string& b) {
          const std::size_t size = DescriptorOf(b, 2, 1) + 6;
          PutUInt16(b, size, static_cast<std::uint16_t>(UInt32At(b, size - 2) + 2));
        },
-       {"record 2, field 3: its data runs past the start of record 3 at byte " +
-            std::to_string(body3),
-        "damaged: 1 of 3 records cannot be read (--salvage imports the rest)"},
+       {Doubtful(body3 + 2, body3, 2), Doubtful(body3 + 2, body3, 3), header_damage},
        1,
-       "3 (2 read whole)",
-       "is damaged: record 2, field 3: its data runs past the start of record 3",
+       "3 (3 read whole)",
+       "is damaged: " + Doubtful(body3 + 2, body3, 2) + ". (3)",
        1,
        kNothing,
        3,
-       {{1, 3}, {}, false}},
+       {{1, 3}, {{2, "\"cond\xFF\",\"\",\"\",\"\",\"1\",\"sample-Pic_-00002.bmp\",\"\""}}, false}},
       {"bytes between two records",
        [](std::string& b) { PutUInt16(b, DescriptorOf(b, 2, 3) + 6, 0); },
-       {"record 2: its fields end at byte " + std::to_string(body3 - 2) +
-            ", but record 3 starts at byte " + std::to_string(body3),
-        "damaged: 1 of 3 records cannot be read (--salvage imports the rest)"},
+       {Doubtful(body3 - 2, body3, 2), Doubtful(body3 - 2, body3, 3), header_damage},
        1,
-       "3 (2 read whole)",
-       "is damaged: record 2: its fields end at byte",
+       "3 (3 read whole)",
+       "is damaged: " + Doubtful(body3 - 2, body3, 2) + ". (3)",
        1,
        kNothing,
        3,
-       {{1, 3}, {}, false}},
+       {{1, 3}, {{2, "\"second\",\"\",\"\",\"\",\"\",\"sample-Pic_-00002.bmp\",\"\""}}, false}},
       {"records out of order",
        [=](std::string& b) {
          PutUInt32(b, EntryOf(2), static_cast<std::uint32_t>(body3));

@@ -86,5 +86,28 @@ TEST(SalvageProperty, ABurstInsideOneRecordCostsOnlyThatRecord) {
   }
 }
 
+// Record 3's entry points 2 bytes early, into record 2, where the bytes happen to read as a
+// whole record that ends just where record 4 begins. Record 2 then runs past that start:
+// the file cannot tell a damaged size of record 2 from a damaged entry of record 3, so
+// both are kept and named, and the intact record 2 is not lost.
+TEST(SalvageProperty, AnEntryThatReadsWholeInsideItsNeighbourCostsNoIntactRecord) {
+  const std::vector<std::vector<LaidField>> records = {
+      {{"NAME", kBoolean, {0x00, 0x76}}},
+      {{"NAME", kAlphaNumeric, Text("h")}, {"NOTE", kAlarm, {0x00, 0x02, 0x00, 0x04}}},
+      {{"NAME", kTime, {0x00, 0x03, 0x02, 0x06}},
+       {"NOTE", kBoolean, {0x00, 0x03}},
+       {"DONE", kBoolean, {0x00, 0x06}},
+       {"BORN", kDIcon, {0x00, 0x05}}},
+      {{"NAME", kAlphaNumeric, Text("ab")}}};
+  const DatabaseBytes intact = LayOutDatabase(records);
+  const std::size_t entry3_low_byte = pdb::kHeaderSize + 2 * pdb::kRecordEntrySize + 3;
+  DatabaseBytes damaged = intact;
+  damaged[entry3_low_byte] = static_cast<std::uint8_t>(damaged[entry3_low_byte] - 2);
+  EXPECT_EQ(SalvagePropertyBroken(intact, damaged, {3}), "");
+  const testing::SalvagedRecords salvaged = testing::SalvageRecords(damaged);
+  EXPECT_EQ(salvaged.records.count(2), 1u);
+  EXPECT_EQ(salvaged.named, (std::set<std::int32_t>{2, 3}));
+}
+
 }  // namespace
 }  // namespace quillmate
