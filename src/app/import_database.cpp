@@ -71,11 +71,11 @@ std::string PicturePathFor(const std::string& data_filename, const Column& colum
 // (empty when the field holds none). `text` is room kept from record to record.
 void ValueText(const Column& column, const FieldView* field, const std::string& data_filename,
                int record_number, const ImportOptions& options, const Settings& settings,
-               FileWriteStep& write, std::string& text) {
+               const GeneralDateWriter& dates, FileWriteStep& write, std::string& text) {
   text.clear();
   if (!column.code || field == nullptr) return;
   if (*column.code != kDINK) {
-    FieldTextInto(field->code, field->data, settings, text);
+    FieldTextInto(field->code, field->data, settings, dates, text);
     return;
   }
   if (field->code != kDINK || field->size == 0 || field->picture_damaged) return;
@@ -236,6 +236,7 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
   std::vector<std::string> row(columns.size());
   const bool classic = options.format.format == DataFormat::kClassic;
   std::vector<const FieldView*> field_of_column(columns.size());
+  const GeneralDateWriter dates(settings.regional);
   reader.BeginPass();
   for (std::int32_t i = 1; i <= count; ++i) {
     if (!kept[static_cast<std::size_t>(i)]) continue;
@@ -249,7 +250,8 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
       }
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      ValueText(columns[c], field_of_column[c], data_filename, i, options, settings, write, row[c]);
+      ValueText(columns[c], field_of_column[c], data_filename, i, options, settings, dates, write,
+                row[c]);
       if (classic && data_columns.codes[c] != kDINK && HoldsEscapeLookalike(row[c])) {
         front_end.NotCarried(
             "'" + data_filename + "' line " + std::to_string(outcome.records_written + 1) +

@@ -50,12 +50,6 @@ std::string TextFromBytes(std::span<const std::uint8_t> bytes, const Settings& s
   return text;
 }
 
-void GeneralDateOrEmpty(std::string& text, double value, const RegionalSettings& regional) {
-  // Outside years 100 to 9999 a value has no date form and leaves the text empty.
-  if (!InDateRange(value)) return;
-  AppendGeneralDate(text, value, regional);
-}
-
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -154,6 +148,11 @@ Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
 
 void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
                    std::string& text) {
+  FieldTextInto(code, bytes, settings, GeneralDateWriter(settings.regional), text);
+}
+
+void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
+                   const GeneralDateWriter& dates, std::string& text) {
   text.clear();
   const bool empty = bytes.empty();
   try {
@@ -168,21 +167,34 @@ void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const
       case kDIcon:
         if (!empty) text = Variant(BytesToInt16(bytes)).ToText(settings.regional);
         return;
+      // Dates, times and alarms are stored as whole days, minutes and seconds: their text is
+      // written from those, with no round through a day count. Every stored time and alarm
+      // lies within years 100 to 9999; a date outside them has no text (DecodeDateData).
       case kDate:
         // A field without a value has no date: showing midnight of day 0 would turn it
         // into a real value when the text is converted back.
-        if (!empty)
-          GeneralDateOrEmpty(text, RoundHalfEven(DecodeDateData(bytes)), settings.regional);
+        if (!empty) {
+          DecodeDateData(bytes);
+          dates.Append(text, std::int64_t{BytesToInt32(bytes)} + kDay1904, 0);
+        }
         return;
       case kTime:
+        // Minutes past midnight; other values, negative ones included, are taken modulo one
+        // day (1440 minutes, a whole day, is midnight).
         if (!empty) {
-          double time = TimeFromMinutes(BytesToInt32(bytes));
-          if (time >= 1) time -= std::floor(time);
-          GeneralDateOrEmpty(text, time, settings.regional);
+          const std::int32_t minutes = BytesToInt32(bytes);
+          const std::int32_t of_day =
+              ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+          dates.Append(text, 0, of_day * 60);
         }
         return;
       case kAlarm:
-        if (!empty) GeneralDateOrEmpty(text, AlarmFromBytes(bytes), settings.regional);
+        if (!empty) {
+          // 1904-01-01 plus s seconds, for every unsigned s.
+          const std::uint32_t s = BytesToUInt32(bytes[0], bytes[1], bytes[2], bytes[3]);
+          dates.Append(text, std::int64_t{s / kSecondsPerDay} + kDay1904,
+                       static_cast<int>(s % kSecondsPerDay));
+        }
         return;
       default:
         return;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/platform/date_pattern.h"
 #include "util/settings.h"
 #include "util/variant.h"
 
@@ -31,6 +32,9 @@ Variant DecodeFieldValue(std::int32_t code, std::span<const std::uint8_t> bytes,
 // `text`. The bytes have passed the reader's checks.
 void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
                    std::string& text);
+// The same, for a run that writes many values: `dates` is made once from the settings.
+void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const Settings& settings,
+                   const GeneralDateWriter& dates, std::string& text);
 
 // A field of a data file, of any type but DINK, that takes its value from `text` as
 // qmField::SetTextValue sets it: whether FieldHoldsValue would keep it (`text_date` as

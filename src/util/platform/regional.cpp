@@ -14,6 +14,7 @@
 
 #include "util/ascii_text.h"
 #include "util/platform/calendar.h"
+#include "util/platform/date_pattern.h"
 #include "util/platform/date_reading_paths.h"
 #include "util/platform/environment.h"
 #include "util/platform/utf8.h"
@@ -21,131 +22,6 @@
 namespace quillmate {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                  "Thursday", "Friday", "Saturday"};
-
-// Writes `value` in decimal with at least `width` digits (leading zeros), sign first, at
-// `at`; returns the end. At most 11 characters.
-char* WriteNumber(char* at, int value, int width) {
-  if (value >= 0 && value < 100 && width <= 2) {  // days, months, hours, minutes, seconds
-    if (value >= 10 || width == 2) *at++ = static_cast<char>('0' + value / 10);
-    *at++ = static_cast<char>('0' + value % 10);
-    return at;
-  }
-  char digits[16];
-  const unsigned magnitude =
-      value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
-  static_cast<void>(ec);  // an unsigned int always fits in 16 characters
-  const auto length = static_cast<int>(end - digits);
-  if (value < 0) *at++ = '-';
-  for (int k = length; k < width; ++k) *at++ = '0';
-  return std::copy(digits, end, at);
-}
-
-char* WriteText(char* at, std::string_view text) {
-  return std::copy(text.begin(), text.end(), at);
-}
-
-// Length of the run of `c` starting at `i`.
-std::size_t RunLength(std::string_view pattern, std::size_t i) {
-  std::size_t n = 1;
-  while (i + n < pattern.size() && pattern[i + n] == pattern[i]) ++n;
-  return n;
-}
-
-struct Parts {
-  int year = 1899, month = 12, day = 30, weekday = 6;
-  int hour = 0, minute = 0, second = 0;
-  std::int64_t days = 0;  // since 1899-12-30
-  int seconds_of_day = 0;
-};
-
-Parts SplitAll(DateTime value) {
-  Parts p;
-  SplitDayAndSeconds(value, p.days, p.seconds_of_day);
-  const std::int64_t days = p.days;
-  const int seconds = p.seconds_of_day;
-  CivilFromDays(days + kDay18991230FromEpoch, p.year, p.month, p.day);
-  p.weekday = static_cast<int>(((days % 7) + 7 + 6) % 7);  // 1899-12-30 was a Saturday
-  p.hour = seconds / 3600;
-  p.minute = seconds / 60 % 60;
-  p.second = seconds % 60;
-  return p;
-}
-
-// Appends the date or time `p` written by `pattern`. Runs for every date a conversion
-// writes, so it writes into room made once: no pattern letter writes more than the longest
-// number (11 characters) or designator, and a quoted literal no more than its own length.
-void AppendPattern(std::string& out, std::string_view pattern, const Parts& p,
-                   const RegionalSettings& rs) {
-  const std::size_t widest = 11 + std::max(rs.am.size(), rs.pm.size());
-  const std::size_t start = out.size();
-  out.resize(start + pattern.size() * widest);
-  char* at = out.data() + start;
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    const std::size_t n = RunLength(pattern, i);
-    const int digits = n == 1 ? 1 : 2;
-    switch (c) {
-      case 'd':
-        if (n <= 2)
-          at = WriteNumber(at, p.day, digits);
-        else
-          at = WriteText(at, std::string_view(kDayNames[p.weekday]).substr(0, n == 3 ? 3 : 9));
-        break;
-      case 'M':
-        if (n <= 2)
-          at = WriteNumber(at, p.month, digits);
-        else
-          at = WriteText(at, std::string_view(kMonthNames[p.month - 1]).substr(0, n == 3 ? 3 : 9));
-        break;
-      case 'y':
-        at = n <= 2 ? WriteNumber(at, ((p.year % 100) + 100) % 100, digits)
-                    : WriteNumber(at, p.year, 4);
-        break;
-      case 'h':
-        at = WriteNumber(at, p.hour % 12 == 0 ? 12 : p.hour % 12, digits);
-        break;
-      case 'H':
-        at = WriteNumber(at, p.hour, digits);
-        break;
-      case 'm':
-        at = WriteNumber(at, p.minute, digits);
-        break;
-      case 's':
-        at = WriteNumber(at, p.second, digits);
-        break;
-      case 't': {
-        const std::string_view designator = p.hour < 12 ? rs.am : rs.pm;
-        at = WriteText(at, designator.substr(0, n == 1 ? 1 : std::string_view::npos));
-        break;
-      }
-      case '\'': {
-        std::size_t close = pattern.find('\'', i + 1);
-        if (close == std::string_view::npos) close = pattern.size();
-        at = WriteText(at, pattern.substr(i + 1, close - i - 1));
-        i = close + 1;
-        continue;
-      }
-      default:
-        at = std::fill_n(at, n, c);
-        break;
-    }
-    i += n;
-  }
-  out.resize(static_cast<std::size_t>(at - out.data()));
-}
-
-std::string ApplyPattern(std::string_view pattern, const Parts& p, const RegionalSettings& rs) {
-  std::string out;
-  AppendPattern(out, pattern, p, rs);
-  return out;
-}
 
 // ---- Lenient date and time reading -------------------------------------------------------
 
@@ -432,11 +308,15 @@ RegionalSettings RegionalSettings::FromEnvironment() {
 }
 
 std::string FormatShortDate(DateTime value, const RegionalSettings& regional) {
-  return ApplyPattern(regional.short_date, SplitAll(value), regional);
+  std::string out;
+  DatePattern(regional.short_date, regional.am, regional.pm).Append(out, DatePartsOf(value));
+  return out;
 }
 
 std::string FormatLongTime(DateTime value, const RegionalSettings& regional) {
-  return ApplyPattern(regional.long_time, SplitAll(value), regional);
+  std::string out;
+  DatePattern(regional.long_time, regional.am, regional.pm).Append(out, DatePartsOf(value));
+  return out;
 }
 
 std::string FormatGeneralDate(DateTime value, const RegionalSettings& regional) {
@@ -447,12 +327,7 @@ std::string FormatGeneralDate(DateTime value, const RegionalSettings& regional) 
 }
 
 void AppendGeneralDate(std::string& out, DateTime value, const RegionalSettings& regional) {
-  const Parts p = SplitAll(value);
-  const std::int64_t days = p.days;
-  const int seconds = p.seconds_of_day;
-  if (days != 0) AppendPattern(out, regional.short_date, p, regional);
-  if (days != 0 && seconds != 0) out += ' ';
-  if (days == 0 || seconds != 0) AppendPattern(out, regional.long_time, p, regional);
+  GeneralDateWriter(regional).Append(out, value);
 }
 
 namespace {
@@ -490,7 +365,7 @@ bool ReadIsoTime(std::string_view text, int& hour, int& minute, int& second) {
 }  // namespace
 
 std::string FormatIsoGeneralDate(DateTime value) {
-  const Parts p = SplitAll(value);
+  const DateParts p = DatePartsOf(value);
   std::string out;
   if (p.days != 0) {
     AppendDigits(out, p.year, 4);
@@ -512,7 +387,7 @@ std::string FormatIsoGeneralDate(DateTime value) {
 
 std::optional<std::string> GeneralDateFromIso(std::string_view iso,
                                               const RegionalSettings& regional) {
-  Parts p;
+  DateParts p;
   bool has_date = false;
   bool has_time = false;
   const std::size_t t = iso.find('T');
@@ -535,13 +410,9 @@ std::optional<std::string> GeneralDateFromIso(std::string_view iso,
     int y = 0, m = 0, d = 0;
     CivilFromDays(p.days + kDay18991230FromEpoch, y, m, d);
     if (y != p.year || m != p.month || d != p.day) return std::nullopt;  // 2023-02-30
-    p.weekday = static_cast<int>(((p.days % 7) + 7 + 6) % 7);
   }
-  p.seconds_of_day = p.hour * 3600 + p.minute * 60 + p.second;
   std::string out;
-  if (p.days != 0) AppendPattern(out, regional.short_date, p, regional);
-  if (p.days != 0 && p.seconds_of_day != 0) out += ' ';
-  if (p.days == 0 || p.seconds_of_day != 0) AppendPattern(out, regional.long_time, p, regional);
+  GeneralDateWriter(regional).Append(out, p.days, p.hour * 3600 + p.minute * 60 + p.second);
   return out;
 }
 
@@ -802,13 +673,13 @@ double SecondsBetween(DateTime from, DateTime to) {
 }
 
 int HourOf(DateTime value) {
-  return SplitAll(value).hour;
+  return DatePartsOf(value).hour;
 }
 int MinuteOf(DateTime value) {
-  return SplitAll(value).minute;
+  return DatePartsOf(value).minute;
 }
 int SecondOf(DateTime value) {
-  return SplitAll(value).second;
+  return DatePartsOf(value).second;
 }
 
 DateTime TimeSerial(int hours, int minutes, int seconds) {
@@ -825,7 +696,7 @@ DateTime DateSerial(int year, int month, int day) {
 }
 
 void SplitDate(DateTime value, int& year, int& month, int& day) {
-  Parts p = SplitAll(value);
+  const DateParts p = DatePartsOf(value);
   year = p.year;
   month = p.month;
   day = p.day;
