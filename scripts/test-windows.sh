@@ -382,6 +382,11 @@ display=:$((100 + $$ % 400))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap '"$wineserver" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+# Wine makes no window until the display answers.
+for _ in $(seq 100); do
+  DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 # drive STEP...: window_driver.exe's steps (see tests/window_driver/window_driver.cpp).
 drive() {

@@ -236,7 +236,7 @@ void PdbReader::CheckLayout(std::int32_t i) {
   for (std::int16_t j = 1; j <= k; ++j) {
     const auto d = bytes_.subspan(p, kFieldDescriptorSize);
     const auto name_bytes = d.subspan(kDescriptorNameOffset, kCodeWidth);
-    const KnownName& known = NameFromFile(name_bytes, static_cast<std::size_t>(j - 1));
+    const KnownName& known = NameFromFile(name_bytes);
     FieldView& field = fields_[static_cast<std::size_t>(j - 1)];
     field.name = &known.name;
     field.name_bytes = name_bytes;
@@ -355,29 +355,20 @@ void PdbReader::CheckValues(std::int32_t i) {
 
 // The name stored in `bytes`. Every record of a database repeats the same few names, so
 // each distinct one is converted from the code page, and its key made, once.
-const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes,
-                                                    std::size_t position) {
+const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t> bytes) {
   // A descriptor's name is its 4 bytes, read as one number.
   static_assert(kCodeWidth == 4);
   const std::uint32_t stored = ReadBigEndianU32(bytes, 0);
-  // Records mostly repeat the names in the same order: the name the same position had in
-  // the last record is tried first.
-  if (position < name_at_position_.size()) {
-    const std::size_t hint = name_at_position_[position];
-    if (hint < names_.size() && names_[hint].stored == stored) return names_[hint];
-  } else {
-    name_at_position_.resize(position + 1, kNoHint);
-  }
-  for (std::size_t k = 0; k < names_.size(); ++k) {
-    if (names_[k].stored == stored) {
-      name_at_position_[position] = k;
-      return names_[k];
-    }
+  // Open addressing: the slots after the hashed one are tried up to the first free one.
+  // names_ holds at most half as many names as there are slots, so a free one is met.
+  std::size_t at = (stored * 0x9E3779B1u) >> 25;
+  for (; name_slots_[at] != 0; at = (at + 1) % name_slots_.size()) {
+    const KnownName& known = names_[name_slots_[at] - 1u];
+    if (known.stored == stored) return known;
   }
   // A hostile file may use a new name in every field: the first names stay, and names
   // past them are kept only while their record is read. The views point at the names, so
   // names_ never grows past the room reserved (no element moves).
-  constexpr std::size_t kNamesKept = 64;
   if (names_.capacity() < kNamesKept) names_.reserve(kNamesKept);
   std::string name = code_page_.FromAnsi(Chars(bytes));
   // A multi-byte code page may turn the 4 bytes into fewer characters; zero characters
@@ -394,8 +385,8 @@ const PdbReader::KnownName& PdbReader::NameFromFile(std::span<const std::uint8_t
     record_names_.push_back({stored, std::move(name), number});
     return record_names_.back();
   }
-  name_at_position_[position] = names_.size();
   names_.push_back({stored, std::move(name), number});
+  name_slots_[at] = static_cast<std::uint8_t>(names_.size());
   return names_.back();
 }
 

@@ -5,6 +5,7 @@
 // salvaging reader tells the damage instead and leaves the damaged records out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -165,7 +166,7 @@ class PdbReader {
   void CheckNames(std::int32_t i);
   void CheckValues(std::int32_t i);
   // The name stored in `bytes` for the field at `position` (0-based) of its record.
-  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes, std::size_t position);
+  const KnownName& NameFromFile(std::span<const std::uint8_t> bytes);
   void Claim(std::size_t bytes, std::int32_t record);
   void ClaimPixels(FieldView& view, std::size_t position, std::int32_t record, std::int32_t field,
                    const std::string& place);
@@ -187,10 +188,12 @@ class PdbReader {
   std::int64_t pixel_budget_ = 0;
   std::vector<FieldView> fields_;
   std::vector<KnownName> names_;
-  std::deque<KnownName> record_names_;
-  static constexpr std::size_t kNoHint = std::numeric_limits<std::size_t>::max();
-  std::vector<std::size_t> name_at_position_;  // by field position: the last name's index  // new
-                                               // names past names_, of the record being read
+  std::deque<KnownName> record_names_;  // new names past names_, of the record being read
+  // The names kept for the whole read (see NameFromFile).
+  static constexpr std::size_t kNamesKept = 64;
+  // One more than the names_ index of a stored name, by a hash of it (0: none), so that a
+  // record's names are found whatever fields it leaves out; never more than half full.
+  std::array<std::uint8_t, 2 * kNamesKept> name_slots_{};
   std::unordered_map<std::string, std::uint32_t> key_numbers_;  // every key met, numbered
   std::vector<std::uint32_t> key_seen_;  // by key number: the last record stamp holding it
   std::uint32_t record_stamp_ = 0;
