@@ -373,7 +373,7 @@ driver="$root/build-windows/tests/window_driver.exe"
 shots="$work/screenshots"
 mkdir -p "$shots"
 title="Quillmate File Conversion Utility"
-for app in duvoduvo-window.exe window_driver.exe; do
+for app in duvoduvo-window.exe window_driver.exe quillmate_win32_tests.exe; do
   "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$app\\Explorer" /v Desktop /d Quillmate \
     /f >/dev/null 2>&1
 done
@@ -429,11 +429,19 @@ linux_text() {
 }
 
 echo "   the pickers' lists over real list boxes"
-if ! DISPLAY=$display timeout 600 "$wine" build-windows/tests/quillmate_win32_tests.exe \
-  --gtest_brief=1 >build-windows/quillmate_win32_tests-display.log 2>&1 ||
-  grep -q '^\[  SKIPPED \]' build-windows/quillmate_win32_tests-display.log; then
-  tail -n 40 build-windows/quillmate_win32_tests-display.log
-  fail "quillmate_win32_tests on the display"
+# Wine's first window on a new display may fail while its desktop starts (on a loaded
+# machine), which the list boxes' test reports as a skip: it is given three tries.
+display_log=build-windows/quillmate_win32_tests-display.log
+for try in 1 2 3; do
+  status=0
+  DISPLAY=$display timeout 600 "$wine" build-windows/tests/quillmate_win32_tests.exe \
+    --gtest_brief=1 >"$display_log" 2>&1 || status=$?
+  ((status != 0)) || ! grep -q '^\[  SKIPPED \]' "$display_log" && break
+  sleep 2
+done
+if ((status != 0)) || grep -q '^\[  SKIPPED \]' "$display_log"; then
+  tail -n 40 "$display_log"
+  fail "quillmate_win32_tests on the display (try $try)"
 fi
 
 echo "   start, and Import through the picker, Convert Now, the definition saved"

@@ -229,15 +229,15 @@ ImportOutcome ImportDatabase(const qmXDF& definition, const Settings& settings,
       CreateDataRecordWriter(options.format, xdf.DataFilename(), data_columns, settings, write);
 
   // The second pass reads the records kept and writes each field's text straight from its
-  // bytes. They passed every check above with more of the budgets left, so they pass
-  // again here.
+  // bytes. They passed every check above, so their fields are laid out again unchecked,
+  // and a picture the pixel budget emptied there stays empty.
   const PdbReader::Checks layout_only{false, false};
   const std::string& data_filename = xdf.DataFilename();
   std::vector<std::string> row(columns.size());
   const bool classic = options.format.format == DataFormat::kClassic;
   std::vector<const FieldView*> field_of_column(columns.size());
   const GeneralDateWriter dates(settings.regional);
-  reader.BeginPass();
+  reader.BeginRereading();
   for (std::int32_t i = 1; i <= count; ++i) {
     if (!kept[static_cast<std::size_t>(i)]) continue;
     reader.ReadRecord(i, layout_only);

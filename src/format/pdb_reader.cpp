@@ -135,6 +135,17 @@ std::string PdbReader::OffsetDamage(const char* what, std::uint32_t offset) cons
 }
 
 void PdbReader::BeginPass() {
+  StartPass();
+  rereading_ = false;
+  pictures_emptied_.clear();
+}
+
+void PdbReader::BeginRereading() {
+  StartPass();
+  rereading_ = true;
+}
+
+void PdbReader::StartPass() {
   if (!header_damage_.empty() && !header_damage_told_) {
     if (!damaged_) Damaged(header_damage_.front());
     header_damage_told_ = true;
@@ -144,6 +155,9 @@ void PdbReader::BeginPass() {
   }
   if (list_.entries.empty()) return;
   if (!places_) places_.emplace(bytes_, list_);
+  if (layout_whole_.size() != list_.entries.size()) {
+    layout_whole_.assign(list_.entries.size(), false);
+  }
   // Record bodies normally share no bytes. Bodies that did could let a small file
   // describe far more fields than it holds, so together they may claim no more than the
   // bytes after the record list.
@@ -158,9 +172,15 @@ void PdbReader::BeginPass() {
 }
 
 bool PdbReader::ReadRecord(std::int32_t i, const Checks& checks) {
+  const auto k = static_cast<std::size_t>(i - 1);
+  if (rereading_ && layout_whole_[k]) {
+    LayOutAgain(i);
+    return true;
+  }
   record_failed_ = false;
   try {
     CheckLayout(i);
+    layout_whole_[k] = true;
     if (checks.names) CheckNames(i);
     if (checks.values) CheckValues(i);
     EndIfFailed();
@@ -281,6 +301,33 @@ void PdbReader::CheckLayout(std::int32_t i) {
     Fail(i, 0, places_->Why(i).text, false);
   }
   Claim(kFieldCountSize + descriptor_bytes + data_bytes, i);
+}
+
+void PdbReader::LayOutAgain(std::int32_t i) {
+  std::size_t p = list_.entries[static_cast<std::size_t>(i - 1)].offset;
+  const auto k = static_cast<std::size_t>(ReadBigEndianInt16(bytes_, p));
+  p += kFieldCountSize;
+  std::size_t data_position = p + kFieldDescriptorSize * k;
+  record_names_.clear();
+  fields_.resize(k);
+  for (FieldView& field : fields_) {
+    field.name_bytes = bytes_.subspan(p + kDescriptorNameOffset, kCodeWidth);
+    const KnownName& known = NameFromFile(field.name_bytes);
+    field.name = &known.name;
+    field.key = known.key;
+    field.code = ReadBigEndianInt16(bytes_, p + kDescriptorCodeOffset);
+    field.size = ReadBigEndianInt16(bytes_, p + kDescriptorSizeOffset);
+    field.picture_damaged = false;
+    const auto size = static_cast<std::size_t>(field.size);
+    field.data = size == 0 ? std::span<const std::uint8_t>() : bytes_.subspan(data_position, size);
+    data_position += size + size % 2;
+    p += kFieldDescriptorSize;
+  }
+  const auto emptied = std::lower_bound(pictures_emptied_.begin(), pictures_emptied_.end(),
+                                        std::make_pair(i, std::int32_t{0}));
+  for (auto at = emptied; at != pictures_emptied_.end() && at->first == i; ++at) {
+    fields_[static_cast<std::size_t>(at->second - 1)].picture_damaged = true;
+  }
 }
 
 void PdbReader::CheckNames(std::int32_t i) {
@@ -419,6 +466,7 @@ void PdbReader::ClaimPixels(FieldView& view, std::size_t position, std::int32_t 
                              " pixels takes the pictures past what the file can hold";
     if (!damaged_) Damaged(text);
     view.picture_damaged = true;
+    if (!rereading_) pictures_emptied_.emplace_back(record, field);
     damaged_(ReadDamage{record, field, text + "; the field is left empty", false,
                         DamageKind::kPictureLeftEmpty});
     return;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "format/pdb_record_list.h"
@@ -126,6 +127,10 @@ class PdbReader {
   // offset that is wrong; raised when not salvaging, told once when salvaging) and sets
   // the budgets. A pass reads records in ascending order.
   void BeginPass();
+  // Begins a pass that trusts the passes before: a record whose layout read whole there is
+  // laid out again without its checks, and its pictures the pixel budget emptied stay
+  // empty. Any other record is checked as in any pass.
+  void BeginRereading();
   // Reads record `i` (1-based): fills Fields(), valid until the next call, and returns
   // true; false when salvaging left the record out (its damage has been told).
   bool ReadRecord(std::int32_t i, const Checks& checks);
@@ -162,7 +167,10 @@ class PdbReader {
   void Fail(std::int32_t i, std::int32_t j, const std::string& text, bool skips = true);
   [[noreturn]] void FailNow(std::int32_t i, std::int32_t j, const std::string& text);
   void EndIfFailed() const;
+  void StartPass();
   void CheckLayout(std::int32_t i);
+  // Fills fields_ for record `i`, whose layout read whole in an earlier pass.
+  void LayOutAgain(std::int32_t i);
   void CheckNames(std::int32_t i);
   void CheckValues(std::int32_t i);
   // The name stored in `bytes` for the field at `position` (0-based) of its record.
@@ -186,6 +194,10 @@ class PdbReader {
   std::size_t budget_ = 0;
   std::size_t unplaced_budget_ = 0;
   std::int64_t pixel_budget_ = 0;
+  bool rereading_ = false;
+  std::vector<bool> layout_whole_;  // by record: its layout read whole in some pass
+  // (record, field) of each picture the pixel budget emptied, in the order read.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pictures_emptied_;
   std::vector<FieldView> fields_;
   std::vector<KnownName> names_;
   std::deque<KnownName> record_names_;  // new names past names_, of the record being read
