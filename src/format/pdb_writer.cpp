@@ -15,6 +15,7 @@
 #include "util/error.h"
 #include "util/limits.h"
 #include "util/platform/files.h"
+#include "util/platform/pages.h"
 #include "util/platform/regional.h"
 
 namespace quillmate {
@@ -57,6 +58,7 @@ class RecordBodies {
   // Room for `bytes` bytes, zero-filled, at the end.
   Place Take(std::size_t bytes) {
     std::vector<std::uint8_t>& block = BlockWithRoom(bytes);
+    MakePagesAhead(block, bytes);
     const Place place{blocks_.size() - 1, block.size(), bytes};
     block.resize(block.size() + bytes);
     return place;
@@ -77,12 +79,26 @@ class RecordBodies {
   std::vector<std::uint8_t>& BlockWithRoom(std::size_t bytes) {
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes) {
       blocks_.emplace_back().reserve(std::max(kBlockBytes, bytes));
+      made_ = 0;
     }
     return blocks_.back();
   }
 
+  // Each record begins with room taken: the pages of the next stretch of its block are made
+  // then, in one call, rather than one page fault at a time as the fields fill them. The
+  // stretch is short, so a block left with too little room for a field (and the last one)
+  // holds few pages made but unused.
+  void MakePagesAhead(std::vector<std::uint8_t>& block, std::size_t bytes) {
+    if (block.size() + bytes <= made_) return;
+    const std::size_t to = std::min(block.capacity(), block.size() + bytes + kMadeAhead);
+    MakePagesNow(block.data() + made_, to - made_);
+    made_ = to;
+  }
+
   static constexpr std::size_t kBlockBytes = 1 << 20;
+  static constexpr std::size_t kMadeAhead = 32 << 10;
   std::vector<std::vector<std::uint8_t>> blocks_;
+  std::size_t made_ = 0;  // the last block's bytes whose pages are made
 };
 
 // The name bytes of the field descriptors. Records mostly repeat the definition's few names

@@ -1,13 +1,15 @@
 // Large blocks come straight from the system, aligned to the large page size, and the part
 // of them that fills whole large pages is marked for them (Linux's transparent huge pages,
 // when set to "madvise" or "always"). The rest stays on ordinary pages, so a block takes no
-// more memory than its size. Smaller blocks come from the heap.
+// more memory than its size (in whole small pages), made up front. Smaller blocks come from
+// the heap.
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <new>
 
 #include "util/platform/byte_block.h"
+#include "util/platform/pages.h"
 
 namespace quillmate {
 namespace {
@@ -44,6 +46,8 @@ ByteBlock::ByteBlock(std::size_t size) : size_(size) {
   // Only advice: a system without large pages gives ordinary ones.
   ::madvise(data_, size / kLargePage * kLargePage, MADV_HUGEPAGE);
 #endif
+  // The block is filled whole (a file is read into it).
+  MakePagesNow(data_, size);
 }
 
 void ByteBlock::Release() noexcept {
