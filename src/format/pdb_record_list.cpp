@@ -125,12 +125,19 @@ RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList
   std::size_t left = bytes.size() + 4096;
   ends_.reserve(n);
   for (const RecordEntry& entry : list.entries) {
-    ends_.push_back(entry.offset >= list.end ? BodyEndWithin(bytes, entry.offset, left)
-                                             : std::nullopt);
+    const std::optional<BodyEnd> end =
+        entry.offset >= list.end ? BodyEndWithin(bytes, entry.offset, left) : std::nullopt;
+    // An end past 4 GiB (no database file is that large) counts as unreadable.
+    if (end && end->padded < kNoEnd) {
+      ends_.push_back(
+          {static_cast<std::uint32_t>(end->padded), static_cast<std::uint32_t>(end->unpadded)});
+    } else {
+      ends_.push_back({kNoEnd, kNoEnd});
+    }
   }
   placements_.assign(n, Placement::kOutOfPlace);
   for (std::size_t k = 0; k < n; ++k) {
-    if (!ends_[k]) {
+    if (!End(k)) {
       placements_[k] = Placement::kUnreadable;
     } else if (EndsInPlace(k)) {
       // Bytes between the list and record 1 (but the 2 zero bytes other tools leave there).
@@ -158,14 +165,19 @@ RecordPlaces::RecordPlaces(std::span<const std::uint8_t> bytes, const RecordList
   for (std::size_t k = 0; k + 1 < n; ++k) {
     if (placements_[k] != Placement::kOutOfPlace || !StartsInPlace(k) ||
         placements_[k + 1] != Placement::kInPlace || !EndsInPlace(k + 1) ||
-        ends_[k]->padded > Next(k + 1) || list.entries[k + 1].offset < list.entries[k].offset) {
+        End(k)->padded > Next(k + 1) || list.entries[k + 1].offset < list.entries[k].offset) {
       continue;
     }
     placements_[k] = Placement::kDoubtful;
     placements_[k + 1] = Placement::kDoubtful;
     doubtful_firsts_.push_back(k);
     const std::size_t second = list.entries[k + 1].offset;
-    if (ends_[k]->padded > second) shared_bytes_ += ends_[k]->padded - second;
+    if (End(k)->padded > second) shared_bytes_ += End(k)->padded - second;
+  }
+  // Only a record out of place asks where the others lie (Why).
+  if (std::all_of(placements_.begin(), placements_.end(),
+                  [](Placement p) { return p == Placement::kInPlace; })) {
+    return;
   }
   for (std::size_t k = 0; k < n; ++k) {
     if (placements_[k] == Placement::kInPlace || placements_[k] == Placement::kBytesBefore) {
@@ -180,24 +192,24 @@ std::size_t RecordPlaces::Next(std::size_t k) const {
 }
 
 bool RecordPlaces::EndsInPlace(std::size_t k) const {
-  if (!ends_[k]) return false;
+  if (!End(k)) return false;
   // An entry that repeats the offset of an entry before it in place is the damaged one.
   if (k > 0 && list_.entries[k].offset == list_.entries[k - 1].offset && StartsInPlace(k - 1)) {
     return false;
   }
   const std::size_t next = Next(k);
-  if (next == ends_[k]->padded || next == ends_[k]->unpadded) return true;
+  if (next == End(k)->padded || next == End(k)->unpadded) return true;
   // After the last record, zero bytes only (a transfer may pad a file so), when it starts
   // in place.
-  return k + 1 == list_.entries.size() && ends_[k]->padded < next && StartsInPlace(k) &&
-         std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(ends_[k]->padded), bytes_.end(),
+  return k + 1 == list_.entries.size() && End(k)->padded < next && StartsInPlace(k) &&
+         std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(End(k)->padded), bytes_.end(),
                      [](std::uint8_t b) { return b == 0; });
 }
 
 bool RecordPlaces::StartsInPlace(std::size_t k) const {
   const std::size_t offset = list_.entries[k].offset;
   if (k == 0) return offset == list_.end;
-  return ends_[k - 1] && (offset == ends_[k - 1]->padded || offset == ends_[k - 1]->unpadded);
+  return End(k - 1) && (offset == End(k - 1)->padded || offset == End(k - 1)->unpadded);
 }
 
 Misplacement RecordPlaces::Why(std::int32_t i) const {
@@ -210,7 +222,7 @@ Misplacement RecordPlaces::Why(std::int32_t i) const {
     const bool first = std::binary_search(doubtful_firsts_.begin(), doubtful_firsts_.end(), k);
     const std::size_t a = first ? k : k - 1;  // the first of the two
     const std::size_t second = list_.entries[a + 1].offset;
-    return {0, "record " + std::to_string(a + 1) + "'s fields end at " + Byte(ends_[a]->padded) +
+    return {0, "record " + std::to_string(a + 1) + "'s fields end at " + Byte(End(a)->padded) +
                    ", but record " + std::to_string(a + 2) + " starts at " + Byte(second) +
                    ": the size of a field of record " + std::to_string(a + 1) +
                    " or the place of record " + std::to_string(a + 2) +
@@ -221,7 +233,7 @@ Misplacement RecordPlaces::Why(std::int32_t i) const {
                                       std::make_pair(offset, list_.entries.size()));
   if (after != placed_starts_.begin()) {
     const auto [start, j] = *std::prev(after);
-    if (j != k && offset < ends_[j]->padded) {
+    if (j != k && offset < End(j)->padded) {
       return {0, record + " starts inside record " + std::to_string(j + 1) + ", at " +
                      Byte(offset) + " (the records overlap)"};
     }
@@ -235,7 +247,7 @@ Misplacement RecordPlaces::Why(std::int32_t i) const {
     return {0, record + ": " + next_record + " starts before it, at " + Byte(next) +
                    " (the records run out of order)"};
   }
-  const std::optional<BodyEnd>& end = ends_[k];
+  const std::optional<BodyEnd> end = End(k);
   if (!end) return {0, record + " does not lie where the record list says"};
   if (end->unpadded > next) {
     const std::int16_t fields = ReadBigEndianInt16(bytes_, offset);

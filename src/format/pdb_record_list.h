@@ -96,9 +96,22 @@ class RecordPlaces {
 
   std::span<const std::uint8_t> bytes_;
   const RecordList& list_;
-  std::vector<std::optional<BodyEnd>> ends_;
+  // Where record k's body ends, kept in 8 bytes a record; kNoEnd for an unreadable one.
+  struct StoredEnd {
+    std::uint32_t padded;
+    std::uint32_t unpadded;
+  };
+  static constexpr std::uint32_t kNoEnd = 0xFFFFFFFF;
+  std::optional<BodyEnd> End(std::size_t k) const {
+    const StoredEnd& end = ends_[k];
+    if (end.padded == kNoEnd) return std::nullopt;
+    return BodyEnd{end.padded, end.unpadded};
+  }
+
+  std::vector<StoredEnd> ends_;
   std::vector<Placement> placements_;
-  std::vector<std::pair<std::size_t, std::size_t>> placed_starts_;  // (offset, index), sorted
+  // (offset, index) of the records in place, sorted; made only when a record is not.
+  std::vector<std::pair<std::size_t, std::size_t>> placed_starts_;
   std::vector<std::size_t> doubtful_firsts_;  // the first index of each doubtful pair, sorted
   std::size_t shared_bytes_ = 0;
 };
