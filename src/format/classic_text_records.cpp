@@ -131,14 +131,7 @@ ClassicTextRecordWriter::ClassicTextRecordWriter(const std::string& path,
 
 void ClassicTextRecordWriter::Write(std::span<const std::string> values) {
   if (values.empty()) return;  // a record of no columns has no line
-  for (std::size_t j = 0; j < values.size(); ++j) {
-    if (escaped_[j]) {
-      writer_.WriteEscapedText(values[j]);
-    } else {
-      writer_.WriteText(values[j]);
-    }
-  }
-  writer_.EndLine();
+  writer_.WriteQuotedLine(values, escaped_);
 }
 
 void ClassicTextRecordWriter::Commit() {

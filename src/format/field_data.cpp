@@ -43,10 +43,16 @@ DateTime AlarmFromBytes(std::span<const std::uint8_t> bytes) {
   return kDay1904 + static_cast<double>(days) + static_cast<double>(seconds) / kSecondsPerDay;
 }
 
-std::string TextFromBytes(std::span<const std::uint8_t> bytes, const Settings& settings) {
-  // Every zero character goes, not only the terminating one.
-  std::string text = settings.code_page.FromAnsi(Chars(bytes));
+// Every zero character goes, not only the terminating one.
+void TextFromBytesInto(std::span<const std::uint8_t> bytes, const Settings& settings,
+                       std::string& text) {
+  settings.code_page.AppendFromAnsi(text, Chars(bytes));
   std::erase(text, '\0');
+}
+
+std::string TextFromBytes(std::span<const std::uint8_t> bytes, const Settings& settings) {
+  std::string text;
+  TextFromBytesInto(bytes, settings, text);
   return text;
 }
 
@@ -158,7 +164,7 @@ void FieldTextInto(std::int32_t code, std::span<const std::uint8_t> bytes, const
   try {
     switch (code) {
       case kAlphaNumeric:
-        if (!empty) text = TextFromBytes(bytes, settings);
+        if (!empty) TextFromBytesInto(bytes, settings, text);
         return;
       case kBoolean:
         // A field stored without data has no value, which reads as 0.
@@ -236,10 +242,7 @@ void AppendTextFieldData(std::int32_t code, std::string_view text,
       return;
     case kBoolean:
       // Kept only when it reads as true, which is stored as -1.
-      AppendBigEndian(
-          out,
-          static_cast<std::uint16_t>(Int16OfValue(Variant(IsTrueWord(text)), settings.regional)),
-          kInt16DataSize);
+      AppendBigEndian(out, static_cast<std::uint16_t>(IsTrueWord(text) ? -1 : 0), kInt16DataSize);
       return;
     case kDIcon:
       AppendBigEndian(out,

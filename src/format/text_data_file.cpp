@@ -1,5 +1,6 @@
 #include "format/text_data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -39,23 +40,35 @@ std::string ReplaceEscape(std::string_view text, char lower, char replacement) {
 
 namespace {
 
-// Appends `value` with the escapes of EscapeValue; runs without a special character are
-// copied whole.
-void AppendEscaped(std::string& out, std::string_view value) {
-  // One look-up per byte: this runs over every byte of every value written.
-  static constexpr std::array<bool, 256> kEscaped = [] {
-    std::array<bool, 256> escaped{};
-    escaped['"'] = escaped['\n'] = escaped['\r'] = true;
-    return escaped;
-  }();
-  for (;;) {
-    std::size_t run = 0;
-    while (run < value.size() && !kEscaped[static_cast<unsigned char>(value[run])]) ++run;
-    out.append(value.substr(0, run));
-    if (run == value.size()) return;
-    out += value[run] == '"' ? "\\q" : value[run] == '\n' ? "\\n" : "\\r";
-    value.remove_prefix(run + 1);
+// By byte: the letter after the backslash that stands for it in an escaped value, or 0.
+constexpr std::array<char, 256> kEscapeLetter = [] {
+  std::array<char, 256> letter{};
+  letter['"'] = 'q';
+  letter['\n'] = 'n';
+  letter['\r'] = 'r';
+  return letter;
+}();
+
+// Writes `value` with the escapes of EscapeValue at `at`, which has room for twice its
+// bytes; returns the end. One look-up per byte: this runs over every byte written.
+char* WriteEscaped(char* at, std::string_view value) {
+  for (const char c : value) {
+    const char letter = kEscapeLetter[static_cast<unsigned char>(c)];
+    if (letter == 0) {
+      *at++ = c;
+    } else {
+      *at++ = '\\';
+      *at++ = letter;
+    }
   }
+  return at;
+}
+
+// Appends `value` with the escapes of EscapeValue.
+void AppendEscaped(std::string& out, std::string_view value) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * value.size());
+  out.resize(static_cast<std::size_t>(WriteEscaped(out.data() + start, value) - out.data()));
 }
 
 }  // namespace
@@ -111,6 +124,31 @@ void TextDataWriter::EndLine() {
   text_ += "\r\n";
   at_line_start_ = true;
   // Pieces end with a line, so no character is cut and each converts on its own.
+  if (file_ && text_.size() >= kStreamPieceBytes) WriteGathered();
+}
+
+void TextDataWriter::WriteQuotedLine(std::span<const std::string> utf8_values,
+                                     const std::vector<bool>& escaped) {
+  std::size_t most = 2;  // CR LF
+  for (const std::string& value : utf8_values) most += 2 * value.size() + 3;
+  const std::size_t start = text_.size();
+  text_.resize(start + most);
+  char* at = text_.data() + start;
+  for (std::size_t j = 0; j < utf8_values.size(); ++j) {
+    if (j > 0) *at++ = ',';
+    *at++ = '"';
+    const std::string& value = utf8_values[j];
+    if (escaped[j]) {
+      at = WriteEscaped(at, value);
+    } else {
+      at = std::copy(value.begin(), value.end(), at);
+    }
+    *at++ = '"';
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  text_.resize(static_cast<std::size_t>(at - text_.data()));
+  at_line_start_ = true;
   if (file_ && text_.size() >= kStreamPieceBytes) WriteGathered();
 }
 

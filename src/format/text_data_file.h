@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/platform/code_page.h"
 #include "util/platform/files.h"
@@ -29,7 +31,7 @@ class FileWriteStep;
 class TextDataWriter {
  public:
   // The text a streaming writer gathers before it converts and writes it.
-  static constexpr std::size_t kStreamPieceBytes = 256 * 1024;
+  static constexpr std::size_t kStreamPieceBytes = 64 * 1024;
 
   // The file is written in `code_page`.
   explicit TextDataWriter(CodePage code_page);
@@ -48,6 +50,10 @@ class TextDataWriter {
   void WriteNumber(std::int64_t value);
   // Ends the line with CR LF; a streaming writer may write the gathered lines (error 75).
   void EndLine();
+  // A whole line of values between double quotes, value j escaped when escaped[j], ended
+  // as EndLine ends it: the same text as WriteText, WriteEscapedText and EndLine give, made
+  // in one go. The line must not be begun.
+  void WriteQuotedLine(std::span<const std::string> utf8_values, const std::vector<bool>& escaped);
 
   // In memory: the file image in the writer's code page.
   std::string AnsiBytes() const;

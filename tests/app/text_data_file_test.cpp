@@ -80,6 +80,33 @@ TEST(TextDataWriter, QuotesEveryValueSeparatesByCommasEndsLinesWithCrLf) {
   EXPECT_EQ(writer.AnsiBytes(), "\"a\",\"\",\"b, c\"\r\n\"second\",-12\r\n");
 }
 
+TEST(TextDataWriter, AWholeLineIsTheLineItsValuesWrittenOneByOneMake) {
+  const std::vector<std::vector<std::string>> lines = {
+      {""},
+      {"plain", "say \"hi\"", "two\r\nlines"},
+      {"\"\"\"", "C:\\temp\\n", std::string("nul\0kept", 9), ""},
+      {"cr\r", "lf\n", "\"", "Caf\xC3\xA9"},
+  };
+  for (const std::vector<std::string>& values : lines) {
+    // Every second column escaped, the others written as they stand.
+    std::vector<bool> escaped;
+    for (std::size_t j = 0; j < values.size(); ++j) escaped.push_back(j % 2 == 1);
+    TextDataWriter one_by_one{CodePage()};
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      if (escaped[j]) {
+        one_by_one.WriteEscapedText(values[j]);
+      } else {
+        one_by_one.WriteText(values[j]);
+      }
+    }
+    one_by_one.EndLine();
+    TextDataWriter whole{CodePage()};
+    whole.WriteQuotedLine(values, escaped);
+    whole.WriteQuotedLine(values, escaped);
+    EXPECT_EQ(whole.AnsiBytes(), one_by_one.AnsiBytes() + one_by_one.AnsiBytes()) << values[0];
+  }
+}
+
 TEST(TextDataWriter, WritesTheAnsiCodePageAndKeepsNulCharacters) {
   TextDataWriter writer{CodePage()};
   writer.WriteText("Caf\xC3\xA9");  // UTF-8 e with acute

@@ -38,6 +38,9 @@ TEST(DatePattern, EachLetterRunQuotedTextAndOtherCharacters) {
       {"HH:mm:ss", evening, "[21:45:59"},
       {"hhh", morning, "[09"},  // runs past two keep two digits
       {"yyyyy", DateSerial(123, 4, 5), "[0123"},
+      {"yyyy", DateSerial(999, 12, 31), "[0999"},
+      {"yyyy", DateSerial(1000, 1, 1), "[1000"},
+      {"yyyy/y", DateSerial(9999, 12, 31), "[9999/99"},
       {"'Day' d 'of' M", morning, "[Day 5 of 1"},
       {"d 'unclosed", morning, "[5 unclosed"},
       {"dd.MM.yyyy HH:mm", evening, "[24.11.1987 21:45"},
@@ -51,6 +54,25 @@ TEST(DatePattern, DesignatorsOfTheSettings) {
   std::string out;
   DatePattern("tt|t", "vorm.", "nachm.").Append(out, DatePartsOf(TimeSerial(13, 0, 0)));
   EXPECT_EQ(out, "nachm.|n");
+}
+
+TEST(GeneralDateWriter, DateAndTimeJoinedByABlankWhateverThePatternsLength) {
+  const DateTime value = DateSerial(2011, 7, 3) + TimeSerial(7, 10, 0);
+  const std::string long_text(150, 'x');
+  struct Case {
+    std::string short_date, long_time, text;
+  } cases[] = {
+      {"M/d/yyyy", "h:mm:ss tt", "7/3/2011 7:10:00 AM"},
+      {"'" + long_text + "' d", "'" + long_text + "' H", long_text + " 3 " + long_text + " 7"},
+  };
+  for (const Case& c : cases) {
+    RegionalSettings regional;
+    regional.short_date = c.short_date;
+    regional.long_time = c.long_time;
+    std::string out = "[";
+    GeneralDateWriter(regional).Append(out, value);
+    EXPECT_EQ(out, "[" + c.text) << c.short_date;
+  }
 }
 
 TEST(GeneralDateWriter, WholeDaysAndSecondsWriteWhatTheirDayCountWrites) {

@@ -161,7 +161,16 @@ std::string CodePage::ToAnsiFitting(std::string_view utf8, std::size_t max_bytes
 std::string CodePage::FromAnsi(std::string_view ansi_bytes) const {
   if (converter_) return converter_->FromAnsi(ansi_bytes);
   std::string out;
-  out.reserve(ansi_bytes.size() + ansi_bytes.size() / 2);
+  AppendFromAnsi(out, ansi_bytes);
+  return out;
+}
+
+void CodePage::AppendFromAnsi(std::string& out, std::string_view ansi_bytes) const {
+  if (converter_) {
+    out += converter_->FromAnsi(ansi_bytes);
+    return;
+  }
+  out.reserve(out.size() + ansi_bytes.size() + ansi_bytes.size() / 2);
   std::size_t pos = 0;
   while (pos < ansi_bytes.size()) {
     const std::size_t ascii_end = AsciiRunEnd(ansi_bytes, pos);
@@ -170,7 +179,6 @@ std::string CodePage::FromAnsi(std::string_view ansi_bytes) const {
     AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(ansi_bytes[ascii_end])));
     pos = ascii_end + 1;
   }
-  return out;
 }
 
 }  // namespace quillmate

@@ -32,6 +32,8 @@ class CodePage {
   const std::string& Name() const { return name_; }
   std::string ToAnsi(std::string_view utf8) const;
   std::string FromAnsi(std::string_view ansi_bytes) const;
+  // FromAnsi's text, appended to `out`.
+  void AppendFromAnsi(std::string& out, std::string_view ansi_bytes) const;
   // The code-page bytes of the longest run of leading whole characters of `utf8` that fits
   // in `max_bytes`: a fixed-width field of the database never ends in half a double-byte
   // character.

@@ -21,6 +21,13 @@ char* WriteNumber(char* at, int value, int width) {
     *at++ = static_cast<char>('0' + value % 10);
     return at;
   }
+  if (value >= 1000 && value < 10000 && width <= 4) {  // years
+    at[0] = static_cast<char>('0' + value / 1000);
+    at[1] = static_cast<char>('0' + value / 100 % 10);
+    at[2] = static_cast<char>('0' + value / 10 % 10);
+    at[3] = static_cast<char>('0' + value % 10);
+    return at + 4;
+  }
   char digits[16];
   const unsigned magnitude =
       value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -124,7 +131,10 @@ DatePattern::DatePattern(std::string_view pattern, std::string_view am, std::str
 void DatePattern::Append(std::string& out, const DateParts& p) const {
   const std::size_t start = out.size();
   out.resize(start + most_);
-  char* at = out.data() + start;
+  out.resize(static_cast<std::size_t>(Write(out.data() + start, p) - out.data()));
+}
+
+char* DatePattern::Write(char* at, const DateParts& p) const {
   for (const Step& step : steps_) {
     switch (step.part) {
       case Part::kDay:
@@ -165,7 +175,7 @@ void DatePattern::Append(std::string& out, const DateParts& p) const {
         break;
     }
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  return at;
 }
 
 GeneralDateWriter::GeneralDateWriter(const RegionalSettings& regional)
@@ -181,9 +191,22 @@ void GeneralDateWriter::Append(std::string& out, DateTime value) const {
 
 void GeneralDateWriter::Append(std::string& out, std::int64_t days, int seconds_of_day) const {
   const DateParts p = DatePartsOf(days, seconds_of_day);
-  if (days != 0) short_date_.Append(out, p);
-  if (days != 0 && seconds_of_day != 0) out += ' ';
-  if (days == 0 || seconds_of_day != 0) long_time_.Append(out, p);
+  const auto write = [&](char* at) {
+    if (days != 0) at = short_date_.Write(at, p);
+    if (days != 0 && seconds_of_day != 0) *at++ = ' ';
+    if (days == 0 || seconds_of_day != 0) at = long_time_.Write(at, p);
+    return at;
+  };
+  // Written on the stack and appended once, unless the patterns are unusually long.
+  std::array<char, 128> room;
+  const std::size_t most = short_date_.Most() + 1 + long_time_.Most();
+  if (most <= room.size()) {
+    out.append(room.data(), static_cast<std::size_t>(write(room.data()) - room.data()));
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + most);
+  out.resize(static_cast<std::size_t>(write(out.data() + start) - out.data()));
 }
 
 }  // namespace quillmate

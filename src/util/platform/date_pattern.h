@@ -37,6 +37,10 @@ class DatePattern {
   // `am` and `pm` are the designators t and tt write.
   DatePattern(std::string_view pattern, std::string_view am, std::string_view pm);
   void Append(std::string& out, const DateParts& parts) const;
+  // The most characters Write writes.
+  std::size_t Most() const { return most_; }
+  // Writes the value at `at`, which has room for Most() characters; returns the end.
+  char* Write(char* at, const DateParts& parts) const;
 
  private:
   enum class Part : std::uint8_t {
