@@ -60,10 +60,12 @@ PicturePtr PictureFor(std::int16_t& depth, const std::string& path, LoadedPictur
   return picture;
 }
 
-// One field of a record being read: its text (kept in room reused from record to record)
-// or its picture, and whether it is stored.
+// One field of a record being read: its text or its picture, and whether it is stored. The
+// text is the data file's own while the record is read; a text that is changed, and a
+// picture's path, are kept in room reused from record to record.
 struct PendingField {
-  std::string text;
+  std::string_view text;
+  std::string room;
   PicturePtr picture;
   std::int16_t depth = 8;
   std::optional<DateTime> text_date;
@@ -91,14 +93,16 @@ void TakeValue(PendingField& field, std::int32_t code, std::string_view value,
                const ValuePlace& place, FrontEnd& front_end, LoadedPictures& loaded) {
   field.picture = nullptr;
   field.depth = 8;
-  field.text.assign(value);
-  if (code != kDINK || field.text.empty()) return;
-  if (OrdinaryFileExists(field.text)) {
-    field.picture = PictureFor(field.depth, field.text, loaded);
+  field.text = value;
+  if (code != kDINK || value.empty()) return;
+  const std::string& path = field.room.assign(value);
+  field.text = path;
+  if (OrdinaryFileExists(path)) {
+    field.picture = PictureFor(field.depth, path, loaded);
   } else {
-    front_end.Status("Graphic not found: " + FileNameOf(field.text));
-    front_end.NotCarried(place.Text() + ": value " + pdb::QuotedValue(field.text) +
-                         ": Graphic not found: " + FileNameOf(field.text) +
+    front_end.Status("Graphic not found: " + FileNameOf(path));
+    front_end.NotCarried(place.Text() + ": value " + pdb::QuotedValue(path) +
+                         ": Graphic not found: " + FileNameOf(path) +
                          "; the field is left without a picture");
   }
 }
@@ -269,7 +273,11 @@ void ExportDatabase(const qmXDF& xdf, const Settings& settings, const ExportOpti
                 pdb::ValueLoss(codes[j], field.text, field.text_date, settings)) {
           front_end.NotCarried(place.Text() + ": value " + pdb::QuotedValue(field.text) + " " +
                                *loss);
-          if (codes[j] == kAlphaNumeric) std::erase(field.text, '\0');
+          if (codes[j] == kAlphaNumeric) {
+            field.room.assign(field.text);
+            std::erase(field.room, '\0');
+            field.text = field.room;
+          }
           field.keep = field.keep && !(codes[j] == kAlphaNumeric && field.text.empty());
         }
       }

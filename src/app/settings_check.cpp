@@ -5,14 +5,6 @@
 namespace quillmate {
 namespace {
 
-// The code page reads and writes every plain ASCII character as itself, as every ANSI
-// code page (and UTF-8) does; the data and definition files rely on it.
-bool KeepsPlainAscii(const CodePage& code_page) {
-  std::string probe = "\t\r\n";
-  for (char c = 0x20; c < 0x7F; ++c) probe += c;
-  return code_page.ToAnsi(probe) == probe && code_page.FromAnsi(probe) == probe;
-}
-
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -62,7 +54,7 @@ std::optional<std::string> TimePatternRefusal(const std::string& pattern) {
 
 std::optional<std::string> SettingsRefusal(const Settings& settings,
                                            const std::string& code_page_source) {
-  if (!KeepsPlainAscii(settings.code_page)) {
+  if (!settings.code_page.KeepsPlainAscii()) {
     return code_page_source + ": the code page '" + settings.code_page.Name() +
            "' is not an ANSI code page (it does not keep plain letters and digits as they "
            "are), so every value would be lost";

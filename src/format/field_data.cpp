@@ -88,12 +88,20 @@ std::int32_t MinuteOfDay(DateTime value) {
 void AppendTextData(std::vector<std::uint8_t>& out, std::string_view text,
                     const Settings& settings) {
   // Sized in bytes of the code page, so multi-byte text is stored whole. The terminating
-  // zero goes through the code page with the text, as a character of it.
+  // zero goes through the code page with the text, as a character of it. Plain text is
+  // the same in the code page: stored as it stands.
+  const CodePage& code_page = settings.code_page;
+  if (code_page.KeepsPlainAscii() && IsPlainAscii(text)) {
+    if (text.size() + 1 > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+    return;
+  }
   std::string stored;
   stored.reserve(text.size() + 1);
   stored.assign(text.data(), text.size());
   stored.push_back('\0');
-  const std::string ansi = settings.code_page.ToAnsi(stored);
+  const std::string ansi = code_page.ToAnsi(stored);
   if (ansi.size() > static_cast<std::size_t>(kMaxPalmCount)) Raise(err::kOverflow);
   out.insert(out.end(), ansi.begin(), ansi.end());
 }

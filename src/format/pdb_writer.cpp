@@ -111,7 +111,7 @@ class DescriptorNames {
            const CodePage& code_page) {
     if (position >= last_at_.size()) last_at_.resize(position + 1, kNone);
     std::size_t& last = last_at_[position];
-    if (last == kNone || known_[last].name != name) last = Find(name, code_page);
+    if (last == kNone || !SameName(known_[last].name, name)) last = Find(name, code_page);
     const std::array<std::uint8_t, kCodeWidth>& bytes =
         last == kNone ? scratch_.bytes : known_[last].bytes;
     std::copy(bytes.begin(), bytes.end(), destination.begin());
@@ -130,12 +130,21 @@ class DescriptorNames {
   // kept, with its bytes in scratch_.
   std::size_t Find(std::string_view name, const CodePage& code_page) {
     for (std::size_t i = 0; i < known_.size(); ++i) {
-      if (known_[i].name == name) return i;
+      if (SameName(known_[i].name, name)) return i;
     }
     Known& made = known_.size() < kMostKept ? known_.emplace_back() : scratch_;
     made.name = name;
     PutFixedText(made.bytes, name, code_page);
     return &made == &scratch_ ? kNone : known_.size() - 1;
+  }
+
+  // Names are a few bytes long: compared in place, without a call per field.
+  static bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
   }
 
   std::vector<Known> known_;

@@ -183,51 +183,8 @@ TextDataReader::TextDataReader(std::string utf8_text)
 TextDataReader::TextDataReader(FileBytes plain_ascii_file)
     : file_(std::move(plain_ascii_file)), text_(file_.Text()) {}
 
-namespace {
-
-bool IsPlainByte(unsigned char b) {
-  return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
-}
-
-// Tab, line ends and the printable ASCII characters: what most data files hold throughout.
-// Looked at eight bytes at a time, as this reads the whole file: a word with no byte below
-// the blank, no DEL and no byte of 0x80 or more is plain; any other word, the one with a
-// line end among them, is looked at byte by byte.
-bool IsPlainAscii(std::string_view bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, sizeof word);
-    const std::uint64_t below_blank = (word - 0x20 * kOnes) & ~word & kHighBits;
-    const std::uint64_t not_del = word ^ (0x7F * kOnes);
-    const std::uint64_t del = (not_del - kOnes) & ~not_del & kHighBits;
-    if (((word & kHighBits) | below_blank | del) == 0) continue;
-    for (std::size_t k = at; k < at + 8; ++k) {
-      if (!IsPlainByte(static_cast<unsigned char>(bytes[k]))) return false;
-    }
-  }
-  for (; at < bytes.size(); ++at) {
-    if (!IsPlainByte(static_cast<unsigned char>(bytes[at]))) return false;
-  }
-  return true;
-}
-
-// The code page reads every plain ASCII byte as that same character, whatever comes before
-// or after it. Code pages that are not ASCII at all (UTF-16, EBCDIC) fail this, and so do
-// those in which plain characters change the meaning of what follows (UTF-7's "+",
-// HZ's "~{"), so the probe holds such sequences as well as every plain character.
-bool CodePageKeepsPlainAscii(const CodePage& code_page) {
-  std::string probe = "+AGE-~{~}\t\r\n";
-  for (char c = 0x20; c < 0x7F; ++c) probe += c;
-  return code_page.FromAnsi(probe) == probe;
-}
-
-}  // namespace
-
 TextDataReader::TextDataReader(std::string_view bytes, const CodePage& code_page) {
-  if (IsPlainAscii(bytes) && CodePageKeepsPlainAscii(code_page)) {
+  if (code_page.KeepsPlainAscii() && IsPlainAscii(bytes)) {
     text_ = bytes;
   } else {
     converted_ = code_page.FromAnsi(bytes);
@@ -245,7 +202,7 @@ TextDataReader TextDataReader::FromFile(const std::string& path, const CodePage&
   FileBytes bytes = ReadFileBytes(path, max_bytes);
   // Plain ASCII bytes are their own UTF-8: the file's bytes are kept as they are, instead of
   // a converted copy as large as the file.
-  if (IsPlainAscii(bytes.Text()) && CodePageKeepsPlainAscii(code_page)) {
+  if (code_page.KeepsPlainAscii() && IsPlainAscii(bytes.Text())) {
     return TextDataReader(std::move(bytes));
   }
   return TextDataReader(code_page.FromAnsi(bytes.Text()));

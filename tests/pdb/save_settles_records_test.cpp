@@ -195,6 +195,26 @@ TEST_F(SaveSettlesRecordsTest, TextFieldsKeepAndStoreAsFieldsSetFromTheirTextDo)
   }
 }
 
+TEST_F(SaveSettlesRecordsTest, TextIsStoredAsItsCodePageWritesItWhateverThePage) {
+  // Plain text is stored as it stands only where the code page keeps it so.
+  const std::vector<std::string> texts = {"", "plain ~ text \\ +AGE- ~{~}", "caf\xC3\xA9",
+                                          std::string(300, 'x')};
+  for (const char* name : {"windows-1252", "CP932", "SHIFT_JIS", "UTF-16LE", "UTF-7"}) {
+    Settings settings;
+    try {
+      settings.code_page = CodePage::Named(name);
+    } catch (const QmError&) {
+      continue;  // not offered by this system
+    }
+    for (const std::string& text : texts) {
+      Bytes out;
+      pdb::AppendTextData(out, text, settings);
+      const std::string expected = settings.code_page.ToAnsi(text + std::string(1, '\0'));
+      EXPECT_EQ(std::string(out.begin(), out.end()), expected) << name << ": " << text;
+    }
+  }
+}
+
 TEST_F(SaveSettlesRecordsTest, TextFieldsFailAsFieldsSetFromTheirTextDo) {
   // A DIcon's text that is neither a number nor a truth value fails the keep test; text
   // too long for a field fails the data, and a number too large for 16 bits too.

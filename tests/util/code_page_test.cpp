@@ -132,6 +132,53 @@ TEST_F(AnsiTest, MultiByteCodePages) {
   EXPECT_EQ(FromAnsi("A\x92"), "A?");  // a lead byte without its trail byte
 }
 
+TEST_F(AnsiTest, KeepsPlainAsciiWhereEveryPlainCharacterIsItselfBothWays) {
+  const struct {
+    const char* name;
+    bool keeps;
+  } cases[] = {
+      {"windows-1252", true},
+      {"CP932", true},
+      {"UTF-8", true},
+      {"ISO-8859-7", true},
+      {"UTF-16LE", false},
+      {"UTF-7", false},
+      {"IBM037", false},
+      {"HZ", false},
+#ifndef _WIN32
+      // iconv's Shift_JIS reads 0x5C as the yen sign; Windows takes the name for 932.
+      {"SHIFT_JIS", false},
+#endif
+  };
+  int tried = 0;
+  for (const auto& c : cases) {
+    CodePage page;
+    try {
+      page = CodePage::Named(c.name);
+    } catch (const QmError&) {
+      continue;  // not offered by this system
+    }
+    ++tried;
+    EXPECT_EQ(page.KeepsPlainAscii(), c.keeps) << c.name;
+    EXPECT_EQ(CodePage(page).KeepsPlainAscii(), c.keeps) << c.name << ", copied";
+  }
+  EXPECT_GE(tried, 4);
+}
+
+TEST(IsPlainAscii, TabLineEndsAndPrintableCharactersOnly) {
+  const std::string printable = "The quick brown fox, 12 \"jumps\" ~{+AGE-}\t\r\n";
+  EXPECT_TRUE(IsPlainAscii(""));
+  EXPECT_TRUE(IsPlainAscii(printable + printable + printable));
+  for (const char odd : {'\0', '\x1B', '\x7F', '\x80', '\xE9', '\xFF'}) {
+    // Wherever it lies: in a run read eight bytes at a time, or in the rest after it.
+    for (const std::size_t at : {std::size_t{0}, std::size_t{9}, printable.size() - 1}) {
+      std::string text = printable;
+      text[at] = odd;
+      EXPECT_FALSE(IsPlainAscii(text)) << static_cast<int>(odd) << " at " << at;
+    }
+  }
+}
+
 TEST_F(AnsiTest, SpellingsOfWindows1252UseTheBuiltInTable) {
   for (const char* name : {"CP1252", "windows-1252", "WINDOWS-1252"}) {
     EXPECT_EQ(CodePage::Named(name).FromAnsi("\x81\x80"), "\xC2\x81\xE2\x82\xAC") << name;

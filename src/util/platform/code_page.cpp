@@ -56,7 +56,35 @@ bool IsCp1252Name(std::string_view given) {
   return name == "WINDOWS-1252" || name == "CP1252" || name == "MS-ANSI" || name == "1252";
 }
 
+bool IsPlainByte(unsigned char b) {
+  return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+}
+
 }  // namespace
+
+// Looked at eight bytes at a time, as this may read a whole file: a word with no byte below
+// the blank, no DEL and no byte of 0x80 or more is plain; any other word, the one with a
+// line end among them, is looked at byte by byte.
+bool IsPlainAscii(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t below_blank = (word - 0x20 * kOnes) & ~word & kHighBits;
+    const std::uint64_t not_del = word ^ (0x7F * kOnes);
+    const std::uint64_t del = (not_del - kOnes) & ~not_del & kHighBits;
+    if (((word & kHighBits) | below_blank | del) == 0) continue;
+    for (std::size_t k = at; k < at + 8; ++k) {
+      if (!IsPlainByte(static_cast<unsigned char>(bytes[k]))) return false;
+    }
+  }
+  for (; at < bytes.size(); ++at) {
+    if (!IsPlainByte(static_cast<unsigned char>(bytes[at]))) return false;
+  }
+  return true;
+}
 
 // A system converter keeps state between calls: one call at a time, should one copy of a
 // code page ever serve several threads.
@@ -80,7 +108,8 @@ class CodePage::Converter {
 
 CodePage::CodePage() : name_("windows-1252") {}
 
-CodePage::CodePage(const CodePage& other) : name_(other.name_) {
+CodePage::CodePage(const CodePage& other)
+    : name_(other.name_), keeps_plain_ascii_(other.keeps_plain_ascii_) {
   if (other.converter_) converter_ = std::make_unique<Converter>(OpenCodePage(name_));
 }
 
@@ -101,6 +130,10 @@ CodePage CodePage::Named(const std::string& name) {
   auto converter = OpenCodePage(name);
   if (!converter) Raise(err::kInvalidCall, "Unknown code page: '" + name + "'");
   page.converter_ = std::make_unique<Converter>(std::move(converter));
+  // The probe holds every plain character and the sequences that shift some code pages.
+  std::string probe = "+AGE-~{~}\t\r\n";
+  for (char c = 0x20; c < 0x7F; ++c) probe += c;
+  page.keeps_plain_ascii_ = page.ToAnsi(probe) == probe && page.FromAnsi(probe) == probe;
   return page;
 }
 

@@ -30,6 +30,12 @@ class CodePage {
   ~CodePage();
 
   const std::string& Name() const { return name_; }
+  // It reads and writes every plain ASCII character (IsPlainAscii) as itself, whatever comes
+  // before or after it, as every ANSI code page (and UTF-8) does. Code pages that are not
+  // ASCII at all (UTF-16, EBCDIC) do not, nor do those in which plain characters change the
+  // meaning of what follows (UTF-7's "+", HZ's "~{"). Plain text in such a code page is
+  // stored and read as it stands, unconverted.
+  bool KeepsPlainAscii() const { return keeps_plain_ascii_; }
   std::string ToAnsi(std::string_view utf8) const;
   std::string FromAnsi(std::string_view ansi_bytes) const;
   // FromAnsi's text, appended to `out`.
@@ -43,6 +49,10 @@ class CodePage {
   class Converter;  // a system converter, one call at a time
   std::string name_;
   std::unique_ptr<Converter> converter_;  // null for the built-in windows-1252
+  bool keeps_plain_ascii_ = true;
 };
+
+// Tab, line ends and the printable ASCII characters only: what most text holds throughout.
+bool IsPlainAscii(std::string_view text);
 
 }  // namespace quillmate
