@@ -251,6 +251,19 @@ std::string TextDataReader::ReadValue() {
   return std::string(ReadValueView());
 }
 
+namespace {
+
+// Where the first comma or line end at or after `from` stands, or the end of `text`. Mostly
+// the very next character: looked at in place.
+std::size_t SeparatorAt(std::string_view text, std::size_t from) {
+  while (from < text.size() && text[from] != ',' && text[from] != '\r' && text[from] != '\n') {
+    ++from;
+  }
+  return from;
+}
+
+}  // namespace
+
 std::string_view TextDataReader::ReadValueView() {
   pos_ = NextValueStart(at_line_start_);
   if (pos_ >= text_.size()) Raise(err::kInputPastEnd);
@@ -262,16 +275,14 @@ std::string_view TextDataReader::ReadValueView() {
     const std::size_t close = text.find('"', pos_ + 1);
     if (close == std::string_view::npos) Raise(err::kInputPastEnd);
     value = text.substr(pos_ + 1, close - pos_ - 1);
-    pos_ = text.find_first_of(",\r\n", close + 1);
-    if (pos_ == std::string_view::npos) pos_ = text.size();
+    pos_ = SeparatorAt(text, close + 1);
     std::size_t first = close + 1;
     std::size_t last = pos_;
     while (first < last && IsBlank(text[first])) ++first;
     while (last > first && IsBlank(text[last - 1])) --last;
     skipped_after_quote_ = text.substr(first, last - first);
   } else {
-    std::size_t end = text.find_first_of(",\r\n", pos_);
-    if (end == std::string_view::npos) end = text.size();
+    const std::size_t end = SeparatorAt(text, pos_);
     std::size_t last = end;
     while (last > pos_ && IsBlank(text[last - 1])) --last;
     value = text.substr(pos_, last - pos_);

@@ -170,8 +170,8 @@ TEST(IsPlainAscii, TabLineEndsAndPrintableCharactersOnly) {
   EXPECT_TRUE(IsPlainAscii(""));
   EXPECT_TRUE(IsPlainAscii(printable + printable + printable));
   for (const char odd : {'\0', '\x1B', '\x7F', '\x80', '\xE9', '\xFF'}) {
-    // Wherever it lies: in a run read eight bytes at a time, or in the rest after it.
-    for (const std::size_t at : {std::size_t{0}, std::size_t{9}, printable.size() - 1}) {
+    // Wherever it lies: in a run read sixteen or eight bytes at a time, or in the rest.
+    for (std::size_t at = 0; at < printable.size(); ++at) {
       std::string text = printable;
       text[at] = odd;
       EXPECT_FALSE(IsPlainAscii(text)) << static_cast<int>(odd) << " at " << at;

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/ascii_text.h"
 #include "util/error.h"
 #include "util/platform/ansi_code_page.h"
@@ -62,13 +66,31 @@ bool IsPlainByte(unsigned char b) {
 
 }  // namespace
 
-// Looked at eight bytes at a time, as this may read a whole file: a word with no byte below
-// the blank, no DEL and no byte of 0x80 or more is plain; any other word, the one with a
-// line end among them, is looked at byte by byte.
+// Looked at sixteen or eight bytes at a time, as this may read a whole file.
 bool IsPlainAscii(std::string_view bytes) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // A byte below the blank (as signed bytes, those of 0x80 or more are too) that is no tab
+  // or line end, or a DEL, is not plain.
+  const __m128i blank = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; at + 16 <= bytes.size(); at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    const __m128i line_ends =
+        _mm_or_si128(_mm_cmpeq_epi8(v, line_feed), _mm_cmpeq_epi8(v, carriage_return));
+    const __m128i allowed = _mm_or_si128(line_ends, _mm_cmpeq_epi8(v, tab));
+    const __m128i odd =
+        _mm_or_si128(_mm_andnot_si128(allowed, _mm_cmplt_epi8(v, blank)), _mm_cmpeq_epi8(v, del));
+    if (_mm_movemask_epi8(odd) != 0) return false;
+  }
+#endif
+  // A word with no byte below the blank, no DEL and no byte of 0x80 or more is plain; any
+  // other word, the one with a line end among them, is looked at byte by byte.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t at = 0;
   for (; at + 8 <= bytes.size(); at += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + at, sizeof word);
