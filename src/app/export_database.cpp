@@ -43,7 +43,8 @@ constexpr std::uint64_t kMostDataFileBytes = 1ull << 30;
 // stored in the field anyway. Pictures are stored at 8 bits; a black-and-white picture too
 // large for that is stored at 1 bit, as a 1-bit picture the program imported was.
 PicturePtr PictureFor(std::int16_t& depth, const std::string& path, LoadedPictures& loaded) {
-  if (loaded.size() >= kPicturesKept && !loaded.contains(path)) loaded.clear();
+  // One picture makes room for the next: its memory serves the next of the same size.
+  if (loaded.size() >= kPicturesKept && !loaded.contains(path)) loaded.erase(loaded.begin());
   PicturePtr& picture = loaded[path];
   if (!picture) picture = LoadPictureFile(path);
   std::int64_t bitmap_bytes = PalmBitmapLength(*picture, depth);

@@ -68,10 +68,7 @@ class RecordBodies {
   }
   // The block a field's data is appended to: it has room for the largest data a field
   // can have, so the data never moves the block.
-  std::vector<std::uint8_t>& ForField() {
-    constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxPalmCount) + 1;
-    return BlockWithRoom(kRoomForAnyField);
-  }
+  std::vector<std::uint8_t>& ForField() { return BlockWithRoom(kRoomForAnyField); }
 
   const std::vector<std::vector<std::uint8_t>>& Blocks() const { return blocks_; }
 
@@ -86,15 +83,19 @@ class RecordBodies {
 
   // Each record begins with room taken: the pages of the next stretch of its block are made
   // then, in one call, rather than one page fault at a time as the fields fill them. The
-  // stretch is short, so a block left with too little room for a field (and the last one)
-  // holds few pages made but unused.
+  // stretch is short, so the last block holds few pages made but unused; the room for a
+  // field at a block's end, which a block is left with when a field may not fit, is not
+  // made ahead.
   void MakePagesAhead(std::vector<std::uint8_t>& block, std::size_t bytes) {
     if (block.size() + bytes <= made_) return;
-    const std::size_t to = std::min(block.capacity(), block.size() + bytes + kMadeAhead);
+    const std::size_t made_up_to = block.capacity() - std::min(block.capacity(), kRoomForAnyField);
+    const std::size_t to = std::min(made_up_to, block.size() + bytes + kMadeAhead);
+    if (to <= made_) return;
     MakePagesNow(block.data() + made_, to - made_);
     made_ = to;
   }
 
+  static constexpr std::size_t kRoomForAnyField = static_cast<std::size_t>(kMaxPalmCount) + 1;
   static constexpr std::size_t kBlockBytes = 1 << 20;
   static constexpr std::size_t kMadeAhead = 32 << 10;
   std::vector<std::vector<std::uint8_t>> blocks_;
